@@ -1,0 +1,121 @@
+// The engine: one frame function that is the only place that knows real time.
+//
+// How time works. A frame is given its real duration; that is clamped (a phone that slept or
+// a hidden tab must not fast-forward the game), scaled by the global time scale and added to
+// an accumulator. Physics then runs whole fixed steps of Physics::kStep while the accumulator
+// holds one; each step is one tick, and game time is tick × kStep. Timed routines wait for a
+// tick deadline. A time scale of 0 therefore stops physics and every wait at once.
+//
+// One frame:
+//   1. input: the frame's events become the pointer snapshot and the back key;
+//   2. physics: fixed steps; after each, new contacts go to both objects' components;
+//   3. Start of components not yet started, then Update of every active component;
+//   4. timed routines whose deadline has come are resumed;
+//   5. the GUI pass of every active component;
+//   6. drawing (the windowed runner, outside this class);
+//   7. end of frame: destroyed objects go; a requested scene load replaces the scene.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/gui.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/settings.h"
+
+namespace eng {
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+struct Clock {
+  static constexpr double kMaxFrame = 0.1;  // the longest real frame the game accepts
+  int64_t tick = 0;        // physics steps taken (game time = tick * Physics::kStep)
+  double accumulator = 0;  // scaled seconds not yet stepped
+  float timeScale = 1;
+  double deltaTime = 0;    // this frame's scaled, clamped duration
+  double realTime = 0;     // unscaled seconds since start (sum of frame durations)
+  int64_t frame = 0;
+  double gameTime() const { return double(tick) * Physics::kStep; }
+};
+
+class Engine {
+ public:
+  Engine(int screenW, int screenH, std::string settingsPath, uint64_t seed);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+
+  // Scenes by name, matched without regard to letter case.
+  void Register(std::string name, SceneBuilder builder);
+  // Asks for a scene; it replaces the current one at the end of the frame. An unknown name
+  // is reported on standard error and the current scene stays. Returns whether it is known.
+  bool LoadScene(std::string_view name);
+  // Replaces the scene at once (start-up and tests).
+  bool LoadSceneNow(std::string_view name);
+  Scene& scene() { return *scene_; }
+  bool hasScene() const { return scene_ != nullptr; }
+
+  // One frame of `realDt` seconds with the input events delivered in it.
+  void Frame(double realDt, const std::vector<Event>& events);
+
+  void SetScreenSize(int w, int h);
+  int screenWidth() const { return screenW_; }
+  int screenHeight() const { return screenH_; }
+
+  // Plain log lines (standard output by default).
+  void Log(std::string_view line);
+  std::function<void(std::string_view)> logSink;
+
+  // Opens an external link: only http, https and app-store links, never through a shell.
+  bool OpenUrl(std::string_view url);
+  std::function<void(const std::string&)> urlOpener;
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  void RecordSound(const Clip& clip, float volume);
+  const std::vector<SoundRecord>& sounds() const { return sounds_; }
+
+  // The state as JSON, for --dump.
+  std::string DumpJson() const;
+
+  Clock clock;
+  Input input;
+  Gui gui;
+  SettingsStore settings;
+  Random random;
+  AudioDevice* audio = nullptr;  // none headless
+
+ private:
+  void ReplaceScene(const std::string& key);
+  std::map<std::string, SceneBuilder> builders_;  // by lower-case name
+  std::map<std::string, std::string> displayNames_;
+  std::unique_ptr<Scene> scene_;
+  std::string pendingLoad_;
+  int screenW_, screenH_;
+  bool quitRequested_ = false;
+  std::vector<SoundRecord> sounds_;
+};
+
+// Shortcuts for the game's scripts.
+inline Engine& app() { return Engine::current(); }
+inline void Log(std::string_view line) { app().Log(line); }
+inline void LoadScene(std::string_view name) { app().LoadScene(name); }
+inline SettingsStore& Settings() { return app().settings; }
+inline const Pointer& PointerNow() { return app().input.pointer(); }
+inline bool BackKeyReleased() { return app().input.backReleased(); }
+inline float TimeScale() { return app().clock.timeScale; }
+inline void SetTimeScale(float s) { app().clock.timeScale = s; }
+inline double DeltaTime() { return app().clock.deltaTime; }
+inline Gui& GuiNow() { return app().gui; }
+inline Scene& CurrentScene() { return app().scene(); }
+
+}  // namespace eng

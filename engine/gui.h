@@ -1,0 +1,84 @@
+// The immediate-mode GUI, over Dear ImGui.
+//
+// Each GUI pass of a component first sets the reference scaling (screen ÷ 800 × 1280), then
+// draws full-screen pictures, labels, picture buttons and text fields in reference units from
+// the top left. A button reports its press (a tap that ends on it) in the pass that sees it.
+// Headless, the GUI still lays out and takes input; only nothing is drawn. Every pass records
+// what it drew, for the dump.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/input.h"
+#include "engine/math.h"
+
+struct ImDrawData;
+struct ImFont;
+
+namespace eng {
+
+struct GuiRecord {
+  std::string kind;  // texture, label, button, textfield
+  Rect rect;         // reference units
+  std::string style; // style or texture name
+  std::string text;
+};
+
+class Gui {
+ public:
+  Gui();
+  ~Gui();
+
+  // Called by the engine around the GUI phase of each frame.
+  void BeginFrame(int screenW, int screenH, double dt, const Input& input);
+  void EndFrame();
+
+  // The GUI transform: scale from reference units to pixels.
+  void SetScale(float sx, float sy) { sx_ = sx, sy_ = sy; }
+  // The reference scaling every controller applies first in its pass.
+  void ReferenceScaling(float nativeWidth, float nativeHeight);
+
+  void Texture(Rect r, const PictureRef& picture);
+  void Label(Rect r, std::string_view text, const StyleRef& style);
+  bool Button(Rect r, const StyleRef& style, std::string_view text = "");
+  // A single-line text field; returns the edited text. At most maxChars characters (code
+  // points, never cutting a UTF-8 sequence).
+  std::string TextField(Rect r, std::string_view text, int maxChars, const StyleRef& style);
+
+  // True while a text field has the keyboard (the platform raises an on-screen keyboard).
+  bool wantsText() const { return wantsText_; }
+
+  // What the last GUI phase drew, in order.
+  const std::vector<GuiRecord>& drawn() const { return drawn_; }
+  // Dear ImGui's draw data of the last frame, for the renderer; null before the first frame.
+  // A draw command's texture id is 0 for the font atlas and i + 1 for textures()[i].
+  ImDrawData* drawData() const;
+  struct Texture2D {
+    PictureRef picture;
+    int width = 0, height = 0;  // pixels it is shown at
+  };
+  const std::vector<Texture2D>& textures() const { return textures_; }
+  // The font atlas as an RGBA picture (uploaded once by the renderer).
+  const Image& fontAtlas() const { return fontAtlas_; }
+  ImFont* font() const { return font_; }
+
+ private:
+  Rect ToPixels(Rect r) const { return {r.x * sx_, r.y * sy_, r.w * sx_, r.h * sy_}; }
+  float sx_ = 1, sy_ = 1;
+  int screenW_ = 800, screenH_ = 1280;
+  bool wantsText_ = false;
+  bool pendingUp_ = false;
+  int seq_ = 0;
+  std::vector<GuiRecord> drawn_;
+  std::vector<Texture2D> textures_;
+  Image fontAtlas_;
+  ImFont* font_ = nullptr;
+  struct Ctx;
+  std::unique_ptr<Ctx> ctx_;
+};
+
+}  // namespace eng

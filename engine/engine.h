@@ -53,6 +53,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine& current();
+  static bool exists();
 
   // Scenes by name, matched without regard to letter case.
   void Register(std::string name, SceneBuilder builder);
@@ -83,6 +84,7 @@ class Engine {
 
   void RecordSound(const Clip& clip, float volume);
   const std::vector<SoundRecord>& sounds() const { return sounds_; }
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
   // The state as JSON, for --dump.
   std::string DumpJson() const;
@@ -103,6 +105,7 @@ class Engine {
   int screenW_, screenH_;
   bool quitRequested_ = false;
   std::vector<SoundRecord> sounds_;
+  std::vector<std::string> openedUrls_;
 };
 
 // Shortcuts for the game's scripts.

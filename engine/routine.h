@@ -49,6 +49,7 @@ class Routine {
   ~Routine() { Reset(); }
 
   bool Done() const { return !h_ || h_.done(); }
+  Handle handle() const { return h_; }
   int64_t WakeTick() const { return h_ ? h_.promise().wakeTick : 0; }
   void Resume() {
     if (!Done()) h_.resume();

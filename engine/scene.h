@@ -74,9 +74,10 @@ class Scene {
   Physics physics_;
   uint64_t nextId_ = 1;
   bool building_ = true;
+  int deferAwake_ = 0;
   std::vector<std::unique_ptr<Object>> objects_;
   struct Running {
-    uint64_t owner;
+    Object* owner;
     Routine routine;
   };
   std::vector<Running> routines_;

@@ -1,0 +1,277 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/text.h"
+
+namespace eng {
+
+namespace {
+Engine* g_current = nullptr;
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+}  // namespace
+
+int64_t CurrentTick() { return Engine::current().clock.tick; }
+int64_t TicksFor(double seconds) {
+  if (!(seconds > 0)) return 0;
+  return int64_t(std::llround(seconds / Physics::kStep));
+}
+
+Engine::Engine(int screenW, int screenH, std::string settingsPath, uint64_t seed)
+    : settings(std::move(settingsPath)), random(seed), screenW_(screenW), screenH_(screenH) {
+  g_current = this;
+}
+
+Engine::~Engine() {
+  scene_.reset();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::current() { return *g_current; }
+bool Engine::exists() { return g_current != nullptr; }
+
+void Engine::Register(std::string name, SceneBuilder builder) {
+  const std::string key = Lower(name);
+  displayNames_[key] = std::move(name);
+  builders_[key] = std::move(builder);
+}
+
+bool Engine::LoadScene(std::string_view name) {
+  const std::string key = Lower(name);
+  if (!builders_.count(key)) {
+    std::fprintf(stderr, "scene \"%.*s\" does not exist; staying on the current scene\n", int(name.size()),
+                 name.data());
+    return false;
+  }
+  pendingLoad_ = key;
+  return true;
+}
+
+bool Engine::LoadSceneNow(std::string_view name) {
+  if (!LoadScene(name)) return false;
+  ReplaceScene(pendingLoad_);
+  pendingLoad_.clear();
+  return true;
+}
+
+void Engine::ReplaceScene(const std::string& key) {
+  // The old scene goes first, whole: its objects, routines, bodies and music.
+  scene_.reset();
+  scene_ = std::make_unique<Scene>(displayNames_[key]);
+  builders_[key](*scene_);
+  scene_->AwakeAll();
+}
+
+void Engine::SetScreenSize(int w, int h) {
+  screenW_ = std::max(w, 1);
+  screenH_ = std::max(h, 1);
+}
+
+void Engine::Frame(double realDt, const std::vector<Event>& events) {
+  for (const Event& e : events) {
+    if (e.kind == Event::Kind::Resize) SetScreenSize(int(e.x), int(e.y));
+    if (e.kind == Event::Kind::Quit) Quit();
+  }
+  // 1. Input.
+  input.BeginFrame(events, screenH_);
+
+  // 2. Physics, in whole fixed steps of the clamped, scaled frame time.
+  const double dt = std::clamp(realDt, 0.0, Clock::kMaxFrame);
+  clock.realTime += std::max(realDt, 0.0);
+  clock.deltaTime = dt * clock.timeScale;
+  clock.accumulator += clock.deltaTime;
+  // A tiny slack so that, e.g., 144 frames of 1/144 s make exactly 240 steps.
+  while (scene_ && clock.accumulator + 1e-9 >= Physics::kStep) {
+    clock.accumulator -= Physics::kStep;
+    scene_->physics().Step();
+    ++clock.tick;
+    scene_->DispatchContacts();
+  }
+  if (clock.accumulator < 0) clock.accumulator = 0;
+
+  if (scene_) {
+    // 3. Start, then the frame step.
+    scene_->StartPending();
+    scene_->UpdateAll();
+    // 4. Timed routines.
+    scene_->ResumeRoutines(clock.tick);
+  }
+  // 5. GUI.
+  gui.BeginFrame(screenW_, screenH_, dt, input);
+  if (scene_) scene_->GuiAll();
+  gui.EndFrame();
+
+  // 7. End of frame (6, drawing, is the windowed runner's, after this returns).
+  if (scene_) scene_->FlushDestroyed();
+  if (!pendingLoad_.empty()) {
+    const std::string key = std::move(pendingLoad_);
+    pendingLoad_.clear();
+    ReplaceScene(key);
+  }
+  ++clock.frame;
+}
+
+void Engine::Log(std::string_view line) {
+  if (logSink) {
+    logSink(line);
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+bool Engine::OpenUrl(std::string_view url) {
+  // Only web links and the app stores' own link forms; nothing that a shell or the OS could
+  // take for a file or a command.
+  static const char* kSchemes[] = {"https://", "http://", "market://", "itms-apps://"};
+  bool ok = false;
+  for (const char* s : kSchemes) ok |= url.substr(0, std::char_traits<char>::length(s)) == s;
+  for (char c : url) ok &= static_cast<unsigned char>(c) > 0x20 && c != 0x7f && c != '"' && c != '\'' && c != '`';
+  if (!ok) {
+    std::fprintf(stderr, "refusing to open a link that is not a web or store link\n");
+    return false;
+  }
+  openedUrls_.emplace_back(url);
+  if (urlOpener) urlOpener(std::string(url));
+  return true;
+}
+
+void Engine::RecordSound(const Clip& clip, float volume) { sounds_.push_back({clock.realTime, clip.name, volume}); }
+
+// ---------------------------------------------------------------------------------------------
+// The dump
+
+namespace {
+void Str(std::string& out, std::string_view s) {
+  out += '"';
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  out += '"';
+}
+void Num(std::string& out, double v) {
+  if (!std::isfinite(v)) v = 0;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  out += buf;
+}
+void Bool(std::string& out, bool b) { out += b ? "true" : "false"; }
+}  // namespace
+
+std::string Engine::DumpJson() const {
+  std::string o = "{\"scene\": ";
+  Str(o, scene_ ? scene_->name() : "");
+  o += ", \"time\": ";
+  Num(o, clock.realTime);
+  o += ", \"timeScale\": ";
+  Num(o, clock.timeScale);
+
+  o += ",\n  \"settings\": {";
+  bool first = true;
+  for (auto& [k, v] : settings.values()) {
+    o += first ? " " : ", ";
+    first = false;
+    Str(o, k);
+    o += ": ";
+    if (auto* i = std::get_if<int>(&v))
+      o += std::to_string(*i);
+    else
+      Str(o, std::get<std::string>(v));
+  }
+  o += " },\n  \"labels\": [";
+  first = true;
+  if (scene_)
+    for (auto& obj : scene_->objects())
+      for (auto& c : obj->components())
+        if (auto* l = dynamic_cast<TextLabel*>(c.get())) {
+          o += first ? "\n    " : ",\n    ";
+          first = false;
+          o += "{ \"object\": ";
+          Str(o, l->field.empty() ? obj->name : l->field);
+          o += ", \"text\": ";
+          Str(o, l->text);
+          o += ", \"visible\": ";
+          Bool(o, obj->active() && obj->visible());
+          o += " }";
+        }
+  o += " ],\n  \"gui\": [";
+  first = true;
+  for (auto& g : gui.drawn()) {
+    o += first ? "\n    " : ",\n    ";
+    first = false;
+    o += "{ \"kind\": ";
+    Str(o, g.kind);
+    o += ", \"rect\": [";
+    Num(o, g.rect.x), o += ", ", Num(o, g.rect.y), o += ", ", Num(o, g.rect.w), o += ", ", Num(o, g.rect.h);
+    o += "], \"style\": ";
+    Str(o, g.style);
+    o += ", \"text\": ";
+    Str(o, g.text);
+    o += " }";
+  }
+  o += " ],\n  \"objects\": [";
+  first = true;
+  if (scene_)
+    for (auto& obj : scene_->objects()) {
+      o += first ? "\n    " : ",\n    ";
+      first = false;
+      o += "{ \"name\": ";
+      Str(o, obj->name);
+      o += ", \"tag\": ";
+      Str(o, obj->tag);
+      o += ", \"active\": ";
+      Bool(o, obj->active());
+      o += ", \"visible\": ";
+      Bool(o, obj->visible());
+      const Vec3 p = obj->position();
+      o += ", \"position\": [";
+      Num(o, p.x), o += ", ", Num(o, p.y), o += ", ", Num(o, p.z);
+      o += "] }";
+    }
+  o += " ],\n  \"sounds\": [";
+  first = true;
+  for (auto& s : sounds_) {
+    o += first ? "\n    " : ",\n    ";
+    first = false;
+    o += "{ \"time\": ";
+    Num(o, s.time);
+    o += ", \"clip\": ";
+    Str(o, s.clip);
+    o += ", \"volume\": ";
+    Num(o, s.volume);
+    o += " }";
+  }
+  o += " ],\n  \"links\": [";
+  first = true;
+  for (auto& u : openedUrls_) {
+    o += first ? " " : ", ";
+    first = false;
+    Str(o, u);
+  }
+  o += " ] }\n";
+  return o;
+}
+
+}  // namespace eng

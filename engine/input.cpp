@@ -1,0 +1,61 @@
+#include "engine/input.h"
+
+namespace eng {
+
+namespace {
+bool KeyByName(const std::string& name, Key* key) {
+  static const struct {
+    const char* name;
+    Key key;
+  } kKeys[] = {{"backspace", Key::Backspace}, {"delete", Key::Delete}, {"left", Key::Left},
+               {"right", Key::Right},         {"home", Key::Home},     {"end", Key::End},
+               {"return", Key::Return}};
+  for (auto& k : kKeys)
+    if (name == k.name) {
+      *key = k.key;
+      return true;
+    }
+  return false;
+}
+}  // namespace
+
+void Input::BeginFrame(const std::vector<Event>& events, int screenHeight) {
+  pointer_.down = pointer_.up = false;
+  back_ = false;
+  typed_.clear();
+  keys_.clear();
+  for (const Event& e : events) {
+    const Vec2 at(e.x, float(screenHeight) - e.y);
+    switch (e.kind) {
+      case Event::Kind::Down:
+        if (!pointer_.held) pointer_.down = true;
+        pointer_.held = true;
+        pointer_.position = at;
+        break;
+      case Event::Kind::Move:
+        pointer_.position = at;
+        break;
+      case Event::Kind::Up:
+        if (pointer_.held) pointer_.up = true;
+        pointer_.held = false;
+        pointer_.position = at;
+        break;
+      case Event::Kind::Back:
+        back_ = true;
+        break;
+      case Event::Kind::Text:
+        typed_ += e.text;
+        break;
+      case Event::Kind::Key: {
+        Key k;
+        if (KeyByName(e.text, &k)) keys_.push_back(k);
+        break;
+      }
+      case Event::Kind::Resize:
+      case Event::Kind::Quit:
+        break;  // the engine and the runner handle these
+    }
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+// The headless runner: no window, GL or audio device. Frames are stepped at a fixed rate, as
+// fast as the CPU allows, with input from a replay; the same replay, seed, size and frame rate
+// give the same log and the same dump.
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/runner.h"
+
+namespace eng {
+
+std::string DefaultSettingsPath() {
+  char* dir = SDL_GetPrefPath("darts3d", "darts");
+  if (!dir) return "settings.txt";
+  std::string path = std::string(dir) + "settings.txt";
+  SDL_free(dir);
+  return path;
+}
+
+namespace {
+bool ReadFile(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  *out = ss.str();
+  return true;
+}
+}  // namespace
+
+bool LoadReplay(const std::string& path, std::vector<Event>* events) {
+  if (path.empty()) return true;
+  std::string text, error;
+  if (!ReadFile(path, &text)) {
+    std::fprintf(stderr, "cannot read the replay %s\n", path.c_str());
+    return false;
+  }
+  if (!ParseReplay(text, events, &error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+int RunHeadless(const Options& o, const Game& game) {
+  std::vector<Event> events;
+  if (!LoadReplay(o.replay, &events)) return 2;
+  Recorder recorder;
+  if (!o.record.empty() && !recorder.Open(o.record)) {
+    std::fprintf(stderr, "cannot write the recording %s\n", o.record.c_str());
+    return 2;
+  }
+  const int w = o.width ? o.width : 800, h = o.height ? o.height : 1280;
+  Engine engine(w, h, o.settings.empty() ? DefaultSettingsPath() : o.settings, o.seed);
+  game.registerScenes(engine);
+  if (!engine.LoadSceneNow(game.firstScene)) return 1;
+
+  const double lastEvent = events.empty() ? 0 : events.back().time;
+  ReplayFeed feed(std::move(events));
+  const double dt = 1.0 / o.fps;
+  std::vector<Event> frameEvents;
+  for (int64_t frame = 0;; ++frame) {
+    const double t = double(frame) / o.fps;  // time at the start of this frame
+    if (o.quitAfter >= 0 && t >= o.quitAfter - 1e-9) break;
+    // Without --quit-after a run ends one second after its replay's last event (or a quit).
+    if (o.quitAfter < 0 && feed.done() && t >= lastEvent + 1.0) break;
+    frameEvents.clear();
+    feed.Take(t, &frameEvents);
+    recorder.Write(frameEvents);
+    engine.Frame(dt, frameEvents);
+    if (engine.quitRequested()) break;
+  }
+  std::fflush(stdout);
+  bool ok = true;
+  if (!o.dump.empty()) ok &= WriteDump(engine, o.dump);
+  if (!o.screenshot.empty()) ok &= OffscreenScreenshot(engine, o.screenshot);
+  return ok ? 0 : 1;
+}
+
+}  // namespace eng

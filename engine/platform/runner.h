@@ -1,0 +1,77 @@
+// The two runners and the command line they share (the automation contract):
+//
+//   darts [--headless] [--size WxH] [--fps N] [--replay FILE] [--record FILE]
+//         [--settings FILE] [--seed N] [--quit-after S] [--dump FILE] [--screenshot FILE]
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/input.h"
+
+namespace eng {
+
+struct Options {
+  bool headless = false;
+  int width = 0, height = 0;  // 0: the runner's default
+  int fps = 60;
+  std::string replay, record, settings, dump, screenshot;
+  uint64_t seed = 1;
+  double quitAfter = -1;  // < 0: run until quit
+};
+
+// Parses argv; on an error returns false with a message for standard error.
+bool ParseOptions(const std::vector<std::string>& args, Options* out, std::string* error);
+std::string Usage();
+
+// Replay files: one event a line, "T down X Y | T move X Y | T up X Y | T back | T text UTF8 |
+// T key NAME | T resize W H | T quit"; '#' starts a comment.
+bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* error);
+std::string FormatEvent(const Event& e);
+
+// What the game gives the runners: its scenes and the one it opens on.
+struct Game {
+  std::function<void(Engine&)> registerScenes;
+  std::string firstScene;
+};
+
+// Feeds replay events to frames: an event goes to the first frame whose time is at or after
+// its own.
+class ReplayFeed {
+ public:
+  explicit ReplayFeed(std::vector<Event> events) : events_(std::move(events)) {}
+  void Take(double frameTime, std::vector<Event>* out);
+  bool done() const { return next_ >= events_.size(); }
+
+ private:
+  std::vector<Event> events_;
+  size_t next_ = 0;
+};
+
+// Writes --record files.
+class Recorder {
+ public:
+  bool Open(const std::string& path);
+  void Write(const std::vector<Event>& events);
+  ~Recorder();
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// Where settings live when --settings is not given (the per-user data folder).
+std::string DefaultSettingsPath();
+
+// Finishes a run: the dump and the screenshot, if asked for. Returns false on an error.
+bool WriteDump(const Engine& engine, const std::string& path);
+
+int RunHeadless(const Options& options, const Game& game);
+int RunWindowed(const Options& options, const Game& game);
+
+// Renders the engine's current frame offscreen (no window) to a PNG; false when it cannot.
+bool OffscreenScreenshot(Engine& engine, const std::string& path);
+
+}  // namespace eng

@@ -1,0 +1,1 @@
+// Drawing lives here; see the windowed runner.

@@ -1,0 +1,9 @@
+#include "scenes/scenes.h"
+
+namespace game {
+
+void RegisterScenes(eng::Engine& engine) {
+  engine.Register("welcome", [](eng::Scene&) {});
+}
+
+}  // namespace game

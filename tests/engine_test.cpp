@@ -1,0 +1,183 @@
+// The engine's frame loop, scenes and timed routines, driven headless.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+
+namespace {
+
+// A behaviour that records when its one-second routine ends.
+struct Waiter : eng::Component {
+  double startedAt = -1, endedAt = -1;
+  int* resumes = nullptr;
+  void Start() override { StartRoutine(Run()); }
+  eng::Routine Run() {
+    startedAt = eng::app().clock.gameTime();
+    co_await eng::Wait(1.0);
+    endedAt = eng::app().clock.realTime;
+    if (resumes) ++*resumes;
+  }
+};
+
+struct EngineFixture : ::testing::Test {
+  eng::Engine engine{800, 1280, "", 1};
+  void RunFrames(int n, double dt) {
+    for (int i = 0; i < n; ++i) engine.Frame(dt, {});
+  }
+};
+
+class RoutineFps : public EngineFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoutineFps, WaitOfOneSecondEndsAfterOneSecondOfGameTime) {
+  const int fps = GetParam();
+  Waiter* w = nullptr;
+  engine.Register("s", [&](eng::Scene& s) { w = &s.Create("w").Add<Waiter>(); });
+  engine.LoadSceneNow("s");
+  const double dt = 1.0 / fps;
+  int frames = 0;
+  while (w->endedAt < 0 && frames < 10 * fps) engine.Frame(dt, {}), ++frames;
+  // Started in the first frame; ends in the first frame at or after one second of game time.
+  EXPECT_NEAR(w->endedAt, 1.0 + dt, dt + 1e-9) << fps;
+  EXPECT_GE(engine.clock.gameTime() + 1e-9, 1.0);
+}
+
+TEST_P(RoutineFps, TimeScaleZeroHoldsTheWait) {
+  const int fps = GetParam();
+  Waiter* w = nullptr;
+  engine.Register("s", [&](eng::Scene& s) { w = &s.Create("w").Add<Waiter>(); });
+  engine.LoadSceneNow("s");
+  const double dt = 1.0 / fps;
+  RunFrames(fps / 2, dt);  // half a second
+  engine.clock.timeScale = 0;
+  RunFrames(2 * fps, dt);  // two seconds stand still
+  EXPECT_LT(w->endedAt, 0);
+  engine.clock.timeScale = 1;
+  while (w->endedAt < 0) engine.Frame(dt, {});
+  EXPECT_NEAR(w->endedAt, 3.0 + dt, dt + 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, RoutineFps, ::testing::Values(30, 60, 144));
+
+TEST_F(EngineFixture, RoutineOfAReplacedSceneNeverRunsAgain) {
+  int resumes = 0;
+  engine.Register("a", [&](eng::Scene& s) { s.Create("w").Add<Waiter>().resumes = &resumes; });
+  engine.Register("b", [](eng::Scene& s) { s.Create("empty"); });
+  engine.LoadSceneNow("a");
+  RunFrames(10, 1.0 / 60);
+  engine.LoadScene("B");  // any letter case
+  RunFrames(180, 1.0 / 60);
+  EXPECT_EQ(engine.scene().name(), "b");
+  EXPECT_EQ(resumes, 0);
+}
+
+TEST_F(EngineFixture, UnknownSceneKeepsTheCurrentOne) {
+  engine.Register("pVp", [](eng::Scene& s) { s.Create("x"); });
+  EXPECT_TRUE(engine.LoadSceneNow("pvp"));
+  EXPECT_FALSE(engine.LoadScene("nowhere"));
+  RunFrames(1, 1.0 / 60);
+  EXPECT_EQ(engine.scene().name(), "pVp");
+}
+
+// Lifecycle order: Awake at creation, Start before the first frame step, destroy at the end
+// of the frame, copies made during a frame start in the next.
+struct Probe : eng::Component {
+  std::vector<std::string>* log;
+  std::string id;
+  Probe(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
+  void Awake() override { log->push_back(id + ".awake"); }
+  void Start() override { log->push_back(id + ".start"); }
+  void Update() override { log->push_back(id + ".update"); }
+  void OnGUI() override { log->push_back(id + ".gui"); }
+};
+
+TEST_F(EngineFixture, LifecycleAndCopies) {
+  std::vector<std::string> log;
+  eng::Object* a = nullptr;
+  engine.Register("s", [&](eng::Scene& s) {
+    a = &s.Create("a");
+    a->Add<Probe>(&log, "a");
+  });
+  engine.LoadSceneNow("s");
+  EXPECT_EQ(log, (std::vector<std::string>{"a.awake"}));
+  log.clear();
+  engine.Frame(1.0 / 60, {});
+  EXPECT_EQ(log, (std::vector<std::string>{"a.start", "a.update", "a.gui"}));
+  log.clear();
+
+  eng::Prefab prefab = [&](eng::Object& o) { o.Add<Probe>(&log, "copy"); };
+  eng::Object& c = engine.scene().Instantiate(prefab, "copy1", {1, 2, 3}, {0, 90, 0});
+  EXPECT_EQ(c.position(), eng::Vec3(1, 2, 3));
+  EXPECT_EQ(log, (std::vector<std::string>{"copy.awake"}));
+  log.clear();
+  engine.Frame(1.0 / 60, {});
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "copy.start", "copy.update", "a.gui", "copy.gui"}));
+
+  engine.scene().Destroy(&c);
+  EXPECT_EQ(engine.scene().Find("copy1"), nullptr);  // gone for lookups at once
+  engine.Frame(1.0 / 60, {});
+  EXPECT_EQ(engine.scene().objects().size(), 1u);
+
+  a->SetActive(false);
+  log.clear();
+  engine.Frame(1.0 / 60, {});
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(Input, PointerSnapshotFromEvents) {
+  using K = eng::Event::Kind;
+  eng::Input in;
+  in.BeginFrame({{0, K::Down, 100, 200, ""}}, 1280);
+  EXPECT_TRUE(in.pointer().down);
+  EXPECT_TRUE(in.pointer().held);
+  EXPECT_EQ(in.pointer().position, eng::Vec2(100, 1080));  // origin bottom left
+  in.BeginFrame({{0, K::Move, 110, 150, ""}}, 1280);
+  EXPECT_FALSE(in.pointer().down);
+  EXPECT_TRUE(in.pointer().held);
+  in.BeginFrame({{0, K::Up, 110, 100, ""}, {0, K::Back, 0, 0, ""}}, 1280);
+  EXPECT_TRUE(in.pointer().up);
+  EXPECT_FALSE(in.pointer().held);
+  EXPECT_TRUE(in.backReleased());
+  // A tap inside one frame: down and up both seen.
+  in.BeginFrame({{0, K::Down, 5, 5, ""}, {0, K::Up, 5, 5, ""}}, 1280);
+  EXPECT_TRUE(in.pointer().down && in.pointer().up && !in.pointer().held);
+  // A second "down" while held (a touch also reported as a mouse) is not a second press.
+  in.BeginFrame({{0, K::Down, 5, 5, ""}, {0, K::Down, 5, 5, ""}}, 1280);
+  EXPECT_TRUE(in.pointer().down);
+  in.BeginFrame({{0, K::Down, 5, 5, ""}}, 1280);
+  EXPECT_FALSE(in.pointer().down);
+}
+
+TEST(Random, RangesAndSeeds) {
+  eng::Random a(7), b(7), c(8);
+  bool differs = false;
+  for (int i = 0; i < 1000; ++i) {
+    const int x = a.Range(1, 21);
+    EXPECT_GE(x, 1);
+    EXPECT_LT(x, 21);
+    EXPECT_EQ(x, b.Range(1, 21));
+    differs |= x != c.Range(1, 21);
+    const float f = a.Range(-0.5f, 0.5f);
+    b.Range(-0.5f, 0.5f);
+    c.Range(-0.5f, 0.5f);
+    EXPECT_GE(f, -0.5f);
+    EXPECT_LE(f, 0.5f);
+  }
+  EXPECT_TRUE(differs);
+  EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+TEST(Camera, RayThroughTheScreenCentreLooksAhead) {
+  eng::Camera cam;
+  cam.position = {0, 0, -25};
+  const eng::Ray r = cam.ScreenPointToRay({400, 640, 0}, 800, 1280);
+  EXPECT_NEAR(r.direction.z, 1, 1e-5);
+  // Screen right is world +x, screen up is world +y; a projected point comes back.
+  const eng::Ray right = cam.ScreenPointToRay({700, 900, 0}, 800, 1280);
+  EXPECT_GT(right.direction.x, 0);
+  EXPECT_GT(right.direction.y, 0);
+  const eng::Vec3 p = right.origin + right.direction * 10.0f;
+  const eng::Vec3 s = cam.WorldToScreen(p, 800, 1280);
+  EXPECT_NEAR(s.x, 700, 1e-2);
+  EXPECT_NEAR(s.y, 900, 1e-2);
+}
+
+}  // namespace

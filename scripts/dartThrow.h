@@ -1,0 +1,221 @@
+// The one way a human aims and throws, shared by the five game controllers, and the pause
+// overlay's operations that they share too.
+//
+// Touching the screen picks up the next dart: a copy of the template placed on the board plane
+// 15 pixels right of and 170 pixels above the finger, following it while it stays down.
+// Lifting the finger while it still moves up the screen throws the dart with a fixed impulse;
+// lifting it any other way puts the dart back. Three markers show the darts still in hand.
+//
+// `Self` is the controller; its class-level `turn` and `flag` are the turn state the dart and
+// the controller share. `Rules` is the controller's row of the table of differences.
+#pragma once
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "scripts/GameController.h"
+#include "scripts/pauseOverlay.h"
+
+struct ThrowRules {
+  float planeZ = -15;                 // the board plane z = planeZ
+  bool onlyWhileP1 = false;           // against the bot: input and markers only on player 1's turn
+  bool secondTemplateForP2 = false;   // two players: player 2 throws `dart2`
+  eng::Vec3 thirdImpulse{0, 30, 110};
+  enum class PickUpLog { TurnPlusPlus, TurnAndDartCount, Turn } pickUpLog = PickUpLog::Turn;
+  const char* restartScene = "";
+};
+
+template <class Self>
+class DartThrow : public eng::Component, public Pausable {
+ public:
+  // Scene values.
+  eng::Prefab dart;
+  eng::Prefab dart2;
+  eng::Object* t1 = nullptr;
+  eng::Object* t2 = nullptr;
+  eng::Object* t3 = nullptr;
+  eng::Object* PausePopUp = nullptr;
+  eng::StyleRef pauseBtn;
+
+  // The turn's darts by slot, and the gesture's state.
+  eng::Object* dartClone1 = nullptr;
+  eng::Object* dartClone2 = nullptr;
+  eng::Object* dartClone3 = nullptr;
+  int32_t dartCount = 0;
+  float iPY = 0;
+  float fPY = 0;
+  eng::Ray ray;
+  bool isGp = false;
+  bool isNativeAd = false;
+  float native_width = 800;
+  float native_height = 1280;
+
+  static constexpr eng::Vec3 kPickUpEuler{20, 180, 180};
+  static constexpr eng::Vec3 kThrowEuler{15, 180, 180};
+  static constexpr eng::Vec3 kImpulse{0, 30, 110};
+  static constexpr float kOffsetX = 15, kOffsetY = 170;
+
+  // The projection of a screen point (pixels) onto the board plane; keeps the ray in `ray`.
+  eng::Vec3 GetWorldPositionOnPlane(eng::Vec3 screenPosition) {
+    eng::Engine& e = eng::app();
+    ray = e.scene().camera.ScreenPointToRay(screenPosition, e.screenWidth(), e.screenHeight());
+    const float planeZ = Self::kRules.planeZ;
+    // Where the ray's line meets the plane; whether that is in front of the camera is not
+    // asked. A ray parallel to the plane gives its origin.
+    float d = 0;
+    if (ray.direction.z != 0) d = (planeZ - ray.origin.z) / ray.direction.z;
+    return ray.origin + d * ray.direction;
+  }
+
+  // ---- the pause overlay's operations ----
+  void OnPausePopup() {
+    if (PausePopUp) PausePopUp->SetActive(true);
+    isNativeAd = true;
+  }
+  void Resume() override {
+    isNativeAd = false;
+    if (PausePopUp) PausePopUp->SetActive(false);
+    isGp = false;
+    eng::SetTimeScale(1);
+  }
+  void Restart() override {
+    eng::SetTimeScale(1);
+    eng::LoadScene(Self::kRules.restartScene);
+  }
+  void Menu() override {
+    isNativeAd = true;
+    eng::SetTimeScale(1);
+    eng::LoadScene("welcome");
+  }
+
+ protected:
+  // Resets the gesture's state when the scene begins.
+  void ResetThrowState() {
+    iPY = fPY = 0;
+    Self::flag = false;
+    dartCount = 0;
+    Self::turn = 0;
+  }
+
+  // The back key opens the overlay without stopping time.
+  void BackKeyStep() {
+    if (eng::BackKeyReleased() && PausePopUp && !PausePopUp->active()) {
+      OnPausePopup();
+      isGp = true;
+    }
+  }
+
+  // The pause button of the controller's GUI pass; stops time.
+  void PauseButton(eng::Rect rect) {
+    if (eng::GuiNow().Button(rect, pauseBtn)) {
+      eng::Log("*** Game Paused ***");
+      OnPausePopup();
+      isGp = true;
+      eng::SetTimeScale(0);
+    }
+  }
+
+  bool InputAllowed() const { return !isGp && (!Self::kRules.onlyWhileP1 || GameController::p1Active); }
+
+  // Pick-up, put-back, throw, hold: three checks on the primary pointer, in this order.
+  void InputStep() {
+    const eng::Pointer& p = eng::PointerNow();
+    const eng::Vec3 at(p.position.x, p.position.y, 0);
+    const eng::Vec3 held = at + eng::Vec3(kOffsetX, kOffsetY, 0);
+
+    // 1. Press.
+    if (p.down) {
+      iPY = at.y;
+      if (!Self::flag && Self::turn <= 2) {
+        const eng::Vec3 P = GetWorldPositionOnPlane(held);
+        const int32_t slot = dartCount + 1;
+        const eng::Prefab& tmpl =
+            Self::kRules.secondTemplateForP2 && GameController::p2Active ? dart2 : dart;
+        Slot(slot) = &eng::CurrentScene().Instantiate(tmpl, "dartClone" + std::to_string(slot), P, kPickUpEuler);
+        dartCount = slot;
+        Self::flag = true;
+        Self::turn += 1;
+        LogPickUp();
+      }
+    }
+
+    // 2. Release.
+    if (p.up) {
+      fPY = at.y;
+      if (fPY <= iPY && Self::turn <= 3) {
+        // Put-back: a cancelled pick-up.
+        if (Self::turn > 0) Self::turn -= 1;
+        switch (dartCount) {
+          case 3: DestroySlot(3), Show(t3); break;
+          case 2: DestroySlot(2), Show(t2); break;
+          case 1: DestroySlot(1); break;
+          default: break;
+        }
+        if (dartCount > 0) dartCount -= 1;
+        Self::flag = false;
+      } else if (fPY > iPY && Self::turn <= 3) {
+        // Throw, always with the same impulse: only where the dart is held counts.
+        if (eng::Object* d = dartCount > 0 ? Slot(dartCount) : nullptr) {
+          if (eng::Body* body = d->body()) {
+            body->SetGravity(true);
+            d->SetEuler(kThrowEuler);
+            body->AddImpulse(dartCount == 3 ? Self::kRules.thirdImpulse : kImpulse);
+          }
+        }
+      }
+    }
+
+    // 3. Hold.
+    if (p.held) {
+      iPY = at.y;
+      if (Self::turn <= 3 && Self::flag)
+        if (eng::Object* d = dartCount > 0 ? Slot(dartCount) : nullptr) d->SetPosition(GetWorldPositionOnPlane(held));
+    }
+  }
+
+  // The markers follow `turn`.
+  void MarkerStep() {
+    if (Self::kRules.onlyWhileP1 && !GameController::p1Active) return;
+    switch (Self::turn) {
+      case 0: Show(t1), Show(t2), Show(t3); break;
+      case 1: Hide(t1); break;
+      case 2: Hide(t2); break;
+      case 3: Hide(t3); break;
+      default: break;
+    }
+  }
+
+  // Destroys the turn's darts and resets the turn state.
+  void ClearBoard() {
+    DestroySlot(1), DestroySlot(2), DestroySlot(3);
+    Self::turn = 0;
+    dartCount = 0;
+    Self::flag = false;
+  }
+
+  eng::Object*& Slot(int32_t n) { return n == 1 ? dartClone1 : n == 2 ? dartClone2 : dartClone3; }
+  void DestroySlot(int32_t n) {
+    eng::Object*& d = Slot(n);
+    if (d) eng::CurrentScene().Destroy(d);
+    d = nullptr;
+  }
+  static void Show(eng::Object* o) {
+    if (o) o->SetVisible(true);
+  }
+  static void Hide(eng::Object* o) {
+    if (o) o->SetVisible(false);
+  }
+
+ private:
+  void LogPickUp() {
+    switch (Self::kRules.pickUpLog) {
+      case ThrowRules::PickUpLog::TurnPlusPlus: eng::Log("turn++"); break;
+      case ThrowRules::PickUpLog::TurnAndDartCount:
+        eng::Log("turn : " + std::to_string(Self::turn));
+        eng::Log("dartCount : " + std::to_string(dartCount));
+        break;
+      case ThrowRules::PickUpLog::Turn: eng::Log("turn : " + std::to_string(Self::turn)); break;
+    }
+  }
+};

@@ -1,0 +1,14 @@
+// The x01 match against the bot: the fields the dart writes.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object.h"
+
+class pVbScript : public eng::Component {
+ public:
+  static inline int32_t turn = 0;
+  static inline bool flag = false;
+  int32_t score1 = 0;
+  int32_t score2 = 0;
+};

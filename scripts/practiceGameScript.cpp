@@ -1,0 +1,68 @@
+#include "scripts/practiceGameScript.h"
+
+#include "scripts/selectGameScript.h"
+
+void practiceGameScript::SetStartScore() {
+  if (selectGameScript::is301) score = 301;
+  if (selectGameScript::is501) score = 501;
+}
+
+void practiceGameScript::Awake() { SetStartScore(); }
+
+void practiceGameScript::Start() {
+  ResetThrowState();
+  SetStartScore();
+}
+
+void practiceGameScript::ShowScore() {
+  if (score3DText) score3DText->text = std::to_string(score);
+}
+
+void practiceGameScript::StartNextTurn() {
+  if (nextTurnPending_) return;
+  nextTurnPending_ = true;
+  StartRoutine(NextTurn());
+}
+
+void practiceGameScript::Update() {
+  // 1. The back key opens the overlay; time runs on.
+  BackKeyStep();
+  // 2. The score on its label.
+  ShowScore();
+  // 3. Pick-up, put-back, throw, hold.
+  if (!isGp) InputStep();
+  // 4. Finish: exactly zero.
+  if (score == 0) {
+    ClearBoard();
+    eng::Settings().SetInt("winOrLose", 3);
+    eng::LoadScene("win");
+  }
+  // 5. Bust: below zero goes back to the turn's start, shown in this same frame.
+  if (score < 0) {
+    score = preScore;
+    ShowScore();
+    StartNextTurn();
+  }
+  // 6. Markers.
+  MarkerStep();
+  // 7. End of turn: the third dart has been resolved.
+  if (turn == 3 && !flag && score >= 1) {
+    preScore = score;
+    StartNextTurn();
+  }
+}
+
+eng::Routine practiceGameScript::NextTurn() {
+  eng::Log("***NextTurn***   " + std::to_string(preScore));
+  co_await eng::Wait(1.0);
+  ClearBoard();
+  nextTurnPending_ = false;
+}
+
+void practiceGameScript::OnGUI() {
+  if (isNativeAd) return;
+  eng::Gui& gui = eng::GuiNow();
+  gui.ReferenceScaling(native_width, native_height);
+  gui.Texture({640, 41, 126, 125}, pActive);
+  PauseButton({685, 270, 60, 60});
+}

@@ -1,0 +1,35 @@
+// The practice game: one player counts 301 or 501 down to exactly zero, three darts a turn.
+// A score below zero is a bust and goes back to the turn's start; the board is cleared one
+// second after each turn; exactly zero finishes the game at once.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/text.h"
+#include "scripts/dartThrow.h"
+
+class practiceGameScript : public DartThrow<practiceGameScript> {
+ public:
+  static inline int32_t turn = 0;
+  static inline bool flag = false;
+  static constexpr ThrowRules kRules{-20, false, false, {0, 30, 110}, ThrowRules::PickUpLog::TurnPlusPlus,
+                                     "practiceGame"};
+
+  int32_t score = 0;
+  int32_t preScore = 0;
+  eng::TextLabel* score3DText = nullptr;
+  eng::PictureRef pActive;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnGUI() override;
+
+  eng::Routine NextTurn();
+
+ private:
+  void SetStartScore();
+  void StartNextTurn();
+  void ShowScore();
+  bool nextTurnPending_ = false;
+};

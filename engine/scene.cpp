@@ -35,14 +35,20 @@ Mat4 Camera::View() const {
   return v;
 }
 
+float Camera::EffectiveFovY(float aspect) const {
+  if (minFovX <= 0 || aspect <= 0) return fovY;
+  const float needed = glm::degrees(2.0f * std::atan(std::tan(glm::radians(minFovX) * 0.5f) / aspect));
+  return std::max(fovY, needed);
+}
+
 Mat4 Camera::Projection(float aspect) const {
-  return glm::perspective(glm::radians(fovY), aspect, nearPlane, farPlane);
+  return glm::perspective(glm::radians(EffectiveFovY(aspect)), aspect, nearPlane, farPlane);
 }
 
 Ray Camera::ScreenPointToRay(Vec3 screen, int screenW, int screenH) const {
   const Basis b = CameraBasis(*this);
   const float aspect = float(screenW) / float(std::max(screenH, 1));
-  const float t = std::tan(glm::radians(fovY) * 0.5f);
+  const float t = std::tan(glm::radians(EffectiveFovY(aspect)) * 0.5f);
   const float nx = 2.0f * screen.x / float(std::max(screenW, 1)) - 1.0f;
   const float ny = 2.0f * screen.y / float(std::max(screenH, 1)) - 1.0f;
   const Vec3 along = b.right * (nx * t * aspect) + b.up * (ny * t) + b.forward;
@@ -57,7 +63,7 @@ Vec3 Camera::WorldToScreen(Vec3 world, int screenW, int screenH) const {
   const Vec3 v = world - position;
   const float depth = glm::dot(v, b.forward);
   const float aspect = float(screenW) / float(std::max(screenH, 1));
-  const float t = std::tan(glm::radians(fovY) * 0.5f);
+  const float t = std::tan(glm::radians(EffectiveFovY(aspect)) * 0.5f);
   const float d = std::abs(depth) > 1e-6f ? depth : 1e-6f;
   const float nx = glm::dot(v, b.right) / (d * t * aspect);
   const float ny = glm::dot(v, b.up) / (d * t);

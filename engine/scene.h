@@ -16,6 +16,8 @@ struct Camera {
   Vec3 position{0, 0, -10};
   Vec3 euler{0};             // degrees, as objects; identity looks along +z with +y up
   float fovY = 60;           // vertical field of view, degrees
+  float minFovX = 0;         // widen fovY on narrow screens so at least this much shows across
+  float EffectiveFovY(float aspect) const;
   float nearPlane = 0.05f, farPlane = 200;
   uint32_t clearColor = 0xff202020;
 

@@ -7,4 +7,6 @@ namespace game {
 
 void RegisterScenes(eng::Engine& engine);
 
+void BuildPracticeGame(eng::Scene& scene);
+
 }  // namespace game

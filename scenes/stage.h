@@ -1,0 +1,36 @@
+// What every game scene shares: the camera, the light, the board with its 63 named region
+// colliders, the dart templates, the turn markers and the pause overlay.
+//
+// The world: +z from the thrower toward the board, +y up, +x to the thrower's right. The board
+// face stands at z = kBoardZ, regulation proportions scaled by kBoardScale; players hold their
+// darts on the plane z = -20 (practice) or z = -15 (matches), and the dart's mass makes the
+// fixed throw impulse carry it to the board in about a third of a second.
+#pragma once
+
+#include <array>
+
+#include "engine/engine.h"
+
+namespace game {
+
+inline constexpr float kBoardZ = -8;
+inline constexpr float kBoardScale = 75;      // world units per metre of the regulation board
+inline constexpr float kDartScale = 60;       // the dart drawn a little under the board's scale
+inline constexpr float kDartMass = 3;
+inline constexpr float kDartPointRadius = 0.05f;
+
+struct Stage {
+  eng::Object* controller = nullptr;  // the controller's object, tagged for the dart
+  std::array<eng::Object*, 3> markers{};
+  eng::Object* pausePopUp = nullptr;
+  eng::Prefab dart;   // player 1's (and the practice) dart
+  eng::Prefab dart2;  // player 2's or the bot's dart
+};
+
+// Builds the shared part of a game scene; the controller's object is named and tagged.
+Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag);
+
+// A 3D text label held by a controller field, anchored to a point of the reference layout.
+eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 referencePoint, float height);
+
+}  // namespace game

@@ -1,3 +1,4 @@
+#if __has_include("scenes/art.h")  // until the art library is in
 // The scene "practiceGame": one player counts 301 or 501 down.
 #include "engine/text.h"
 #include "scenes/art.h"
@@ -22,3 +23,4 @@ void BuildPracticeGame(eng::Scene& scene) {
 }
 
 }  // namespace game
+#endif

@@ -1,3 +1,4 @@
+#if __has_include("scenes/art.h")  // until the art library is in
 #include "scenes/stage.h"
 
 #include "engine/audio.h"
@@ -100,3 +101,4 @@ eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 refer
 }
 
 }  // namespace game
+#endif

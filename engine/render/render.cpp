@@ -1,1 +1,0 @@
-// Drawing lives here; see the windowed runner.

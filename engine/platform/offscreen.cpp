@@ -1,0 +1,209 @@
+// Screenshots without a window: a GL ES 3 context on EGL with no surface (Mesa's surfaceless
+// platform, so no display server or GPU is needed), a framebuffer of the engine's screen size,
+// the same renderer as the window, and a read-back to PNG.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/platform/capture.h"
+#include "engine/platform/runner.h"
+#include "engine/render/renderer.h"
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace eng {
+
+bool SaveFramebufferPng(int w, int h, const std::string& path) {
+  if (w <= 0 || h <= 0) {
+    std::fprintf(stderr, "cannot write %s: nothing was drawn\n", path.c_str());
+    return false;
+  }
+  std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+    std::fprintf(stderr, "cannot write %s: reading the frame failed (GL error 0x%x)\n", path.c_str(), err);
+    return false;
+  }
+  // GL's rows run from the bottom; a PNG's from the top. The frame is opaque.
+  std::vector<uint8_t> flipped(pixels.size());
+  const size_t row = size_t(w) * 4;
+  for (int y = 0; y < h; ++y) std::memcpy(&flipped[size_t(y) * row], &pixels[size_t(h - 1 - y) * row], row);
+  for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+  if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), int(row))) {
+    std::fprintf(stderr, "cannot write the screenshot %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// An EGL display and GL ES 3 context with no window, current while it lives.
+class EglContext {
+ public:
+  ~EglContext() {
+    if (display_ == EGL_NO_DISPLAY) return;
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
+    if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
+    eglTerminate(display_);
+  }
+
+  bool Create(std::string* error) {
+    display_ = OpenDisplay();
+    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) {
+      display_ = EGL_NO_DISPLAY;
+      *error = "no EGL display can be opened";
+      return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return Fail(error, "EGL has no OpenGL ES");
+    // Surface type 0 matches every config: the surfaceless platform has no window configs.
+    const EGLint attrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, 0, EGL_RED_SIZE, 8,
+                            EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display_, attrs, &config, 1, &count) || count < 1)
+      return Fail(error, "EGL has no OpenGL ES 3 configuration");
+    const EGLint contextAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
+    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttrs);
+    if (context_ == EGL_NO_CONTEXT) return Fail(error, "EGL cannot create an OpenGL ES 3 context");
+    if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+      // Without surfaceless contexts, a tiny pbuffer stands in; drawing goes to our framebuffer.
+      EGLint surfaceType = 0;
+      eglGetConfigAttrib(display_, config, EGL_SURFACE_TYPE, &surfaceType);
+      const EGLint pbufferAttrs[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+      if (surfaceType & EGL_PBUFFER_BIT) surface_ = eglCreatePbufferSurface(display_, config, pbufferAttrs);
+      if (surface_ == EGL_NO_SURFACE || !eglMakeCurrent(display_, surface_, surface_, context_))
+        return Fail(error, "EGL cannot make the context current");
+    }
+    return true;
+  }
+
+ private:
+  static EGLDisplay OpenDisplay() {
+    const char* ext = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    auto has = [&](const char* name) { return ext && std::strstr(ext, name) != nullptr; };
+    if (has("EGL_MESA_platform_surfaceless")) {
+      auto getPlatformDisplay =
+          reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+      if (getPlatformDisplay) {
+        EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (d != EGL_NO_DISPLAY) return d;
+      }
+    }
+    // Other EGLs: the default display, on Mesa's surfaceless platform unless told otherwise.
+    setenv("EGL_PLATFORM", "surfaceless", 0);
+    return eglGetDisplay(EGL_DEFAULT_DISPLAY);
+  }
+
+  bool Fail(std::string* error, const char* why) {
+    *error = why;
+    return false;
+  }
+
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLContext context_ = EGL_NO_CONTEXT;
+  EGLSurface surface_ = EGL_NO_SURFACE;
+};
+
+// A framebuffer to draw into (multisampled where the GL allows) and one to read from.
+class OffscreenTarget {
+ public:
+  ~OffscreenTarget() {
+    glDeleteFramebuffers(2, fbo_);
+    glDeleteRenderbuffers(3, rb_);
+  }
+
+  bool Create(int w, int h, std::string* error) {
+    GLint maxSize = 0, maxSamples = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (w > maxSize || h > maxSize) {
+      *error = "the screen is larger than this GL's framebuffers";
+      return false;
+    }
+    samples_ = maxSamples >= 4 ? 4 : 0;
+    glGenFramebuffers(2, fbo_);
+    glGenRenderbuffers(3, rb_);
+    // rb_[0] colour and rb_[1] depth of the drawing target; rb_[2] the resolved colour.
+    glBindRenderbuffer(GL_RENDERBUFFER, rb_[0]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb_[1]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      *error = "the offscreen framebuffer is incomplete";
+      return false;
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, rb_[2]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_[1]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[2]);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      *error = "the offscreen framebuffer is incomplete";
+      return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_[0]);
+    w_ = w, h_ = h;
+    return true;
+  }
+
+  // Resolves the drawing into the framebuffer that is then bound for reading.
+  void Resolve() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_[0]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_[1]);
+    glBlitFramebuffer(0, 0, w_, h_, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_[1]);
+  }
+
+ private:
+  GLuint fbo_[2] = {};
+  GLuint rb_[3] = {};
+  int samples_ = 0, w_ = 0, h_ = 0;
+};
+
+}  // namespace
+
+bool OffscreenScreenshot(Engine& engine, const std::string& path) {
+  std::string error;
+  EglContext egl;
+  if (!egl.Create(&error)) {
+    std::fprintf(stderr, "cannot write the screenshot %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  const int w = engine.screenWidth(), h = engine.screenHeight();
+  OffscreenTarget target;
+  if (!target.Create(w, h, &error)) {
+    std::fprintf(stderr, "cannot write the screenshot %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  Renderer renderer;
+  if (!renderer.ok()) {
+    std::fprintf(stderr, "cannot write the screenshot %s: the renderer did not start\n", path.c_str());
+    return false;
+  }
+  renderer.Draw(engine, w, h);
+  target.Resolve();
+  return SaveFramebufferPng(w, h, path);
+}
+
+}  // namespace eng

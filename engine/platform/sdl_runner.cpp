@@ -1,0 +1,314 @@
+// The windowed runner: an SDL2 window with a GL ES 3 context (WebGL 2 in the browser), real
+// time, touch and mouse, the keyboard, sound, and the same command line as the headless
+// runner. One frame: the OS's events of the frame (and those of a replay) become the engine's
+// events, the engine runs the frame with its real duration, the renderer draws it, and the
+// window shows it.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "engine/platform/capture.h"
+#include "engine/platform/mixer_audio.h"
+#include "engine/platform/runner.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+bool LoadReplay(const std::string& path, std::vector<Event>* events);  // headless.cpp
+
+namespace {
+
+const char* EditingKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_BACKSPACE: return "backspace";
+    case SDLK_DELETE: return "delete";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_HOME: return "home";
+    case SDLK_END: return "end";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "return";
+    default: return nullptr;
+  }
+}
+
+// The window's default: a phone-like portrait window that fits the desktop.
+void DefaultWindowSize(int* w, int* h) {
+  *w = 450, *h = 800;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && *h > usable.h * 9 / 10) {
+    const float s = float(usable.h) * 0.9f / float(*h);
+    *w = int(float(*w) * s), *h = int(float(*h) * s);
+  }
+}
+
+class WindowedRun {
+ public:
+  WindowedRun(const Options& o, const Game& game) : options_(o), game_(game) {}
+
+  ~WindowedRun() {
+    // The engine goes first (its scene's sources stop their sounds), then sound, GL, window.
+    engine_.reset();
+    audio_.reset();
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  // Everything up to the first frame; false (with a message) on a fault, with exitCode set.
+  bool Open() {
+    std::vector<Event> events;
+    if (!LoadReplay(options_.replay, &events)) return Fail(2);
+    feed_ = std::make_unique<ReplayFeed>(std::move(events));
+    if (!options_.record.empty() && !recorder_.Open(options_.record)) {
+      std::fprintf(stderr, "cannot write the recording %s\n", options_.record.c_str());
+      return Fail(2);
+    }
+
+    // A touch is a touch and a click is a click: neither is reported a second time as the
+    // other. The back key of a phone arrives as a key instead of closing the app.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "cannot start the window system: %s\n", SDL_GetError());
+      return Fail(1);
+    }
+    int w = options_.width, h = options_.height;
+    if (!w || !h) DefaultWindowSize(&w, &h);
+    if (!CreateWindow(w, h, 4) && !CreateWindow(w, h, 0)) {
+      std::fprintf(stderr, "cannot open a window with OpenGL ES 3: %s\n", SDL_GetError());
+      return Fail(1);
+    }
+    SDL_GL_SetSwapInterval(1);
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->ok()) {
+      std::fprintf(stderr, "the renderer did not start\n");
+      return Fail(1);
+    }
+    UpdateSizes();
+
+    audio_ = OpenMixerAudio();
+    engine_ = std::make_unique<Engine>(drawW_, drawH_,
+                                       options_.settings.empty() ? DefaultSettingsPath() : options_.settings,
+                                       options_.seed);
+    engine_->audio = audio_.get();
+    // SDL hands the link to the OS's opener directly, never through a shell.
+    engine_->urlOpener = [](const std::string& url) {
+      if (SDL_OpenURL(url.c_str()) != 0) std::fprintf(stderr, "cannot open a link: %s\n", SDL_GetError());
+    };
+    game_.registerScenes(*engine_);
+    if (!engine_->LoadSceneNow(game_.firstScene)) return Fail(1);
+
+    // Desktops start with text input on; it follows the GUI's text fields instead.
+    SDL_StopTextInput();
+    last_ = SDL_GetPerformanceCounter();
+    return true;
+  }
+
+  // One frame; false when the run is over.
+  bool Step() {
+    Engine& e = *engine_;
+    const double t = e.clock.realTime;  // this frame's time since start, as headless
+    if (options_.quitAfter >= 0 && t >= options_.quitAfter - 1e-9) return false;
+
+    events_.clear();
+    feed_->Take(t, &events_);
+    Poll(t);
+    recorder_.Write(events_);
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = double(now - last_) / double(SDL_GetPerformanceFrequency());
+    last_ = now;
+    e.Frame(dt, events_);
+
+    if (e.gui.wantsText() != textInput_) {
+      textInput_ = e.gui.wantsText();
+      textInput_ ? SDL_StartTextInput() : SDL_StopTextInput();
+    }
+    renderer_->Draw(e, drawW_, drawH_);
+    SDL_GL_SwapWindow(window_);
+    return !e.quitRequested();
+  }
+
+  // After the last frame: the dump and the screenshot (the last frame drawn once more and
+  // read back before it is shown).
+  int Finish() {
+    std::fflush(stdout);
+    bool ok = true;
+    if (!options_.dump.empty()) ok &= WriteDump(*engine_, options_.dump);
+    if (!options_.screenshot.empty()) {
+      renderer_->Draw(*engine_, drawW_, drawH_);
+      ok &= SaveFramebufferPng(drawW_, drawH_, options_.screenshot);
+    }
+    return ok ? 0 : 1;
+  }
+
+  int exitCode() const { return exitCode_; }
+
+ private:
+  bool Fail(int code) {
+    exitCode_ = code;
+    return false;
+  }
+
+  bool CreateWindow(int w, int h, int samples) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window_ = SDL_CreateWindow("Darts", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return false;
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+      return false;
+    }
+    return true;
+  }
+
+  // Drawable pixels, and the factor from window coordinates (the mouse's) to them.
+  void UpdateSizes() {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+    drawW_ = std::max(drawW_, 1), drawH_ = std::max(drawH_, 1);
+    mouseScaleX_ = float(drawW_) / float(std::max(ww, 1));
+    mouseScaleY_ = float(drawH_) / float(std::max(wh, 1));
+  }
+
+  void Push(double t, Event::Kind kind, float x = 0, float y = 0, std::string text = {}) {
+    Event e;
+    e.time = t, e.kind = kind, e.x = x, e.y = y, e.text = std::move(text);
+    events_.push_back(std::move(e));
+  }
+
+  // The frame's OS events. The pointer is the left mouse button or the first finger down,
+  // never both at once; synthetic mouse events made from touches are dropped.
+  void Poll(double t) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT:
+          Push(t, Event::Kind::Quit);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerDown_ || mouseDown_)
+            break;
+          mouseDown_ = true;
+          Push(t, Event::Kind::Down, float(ev.button.x) * mouseScaleX_, float(ev.button.y) * mouseScaleY_);
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+          mouseDown_ = false;
+          Push(t, Event::Kind::Up, float(ev.button.x) * mouseScaleX_, float(ev.button.y) * mouseScaleY_);
+          break;
+        case SDL_MOUSEMOTION:
+          // Touch has no hover, so neither has the mouse: moves count while the button is held.
+          if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+          Push(t, Event::Kind::Move, float(ev.motion.x) * mouseScaleX_, float(ev.motion.y) * mouseScaleY_);
+          break;
+        case SDL_FINGERDOWN:
+          if (fingerDown_ || mouseDown_) break;
+          fingerDown_ = true, touchId_ = ev.tfinger.touchId, fingerId_ = ev.tfinger.fingerId;
+          Push(t, Event::Kind::Down, ev.tfinger.x * float(drawW_), ev.tfinger.y * float(drawH_));
+          break;
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+          if (!fingerDown_ || ev.tfinger.touchId != touchId_ || ev.tfinger.fingerId != fingerId_) break;
+          if (ev.type == SDL_FINGERUP) fingerDown_ = false;
+          Push(t, ev.type == SDL_FINGERUP ? Event::Kind::Up : Event::Kind::Move, ev.tfinger.x * float(drawW_),
+               ev.tfinger.y * float(drawH_));
+          break;
+        case SDL_KEYDOWN:
+          if (const char* name = EditingKey(ev.key.keysym.sym)) Push(t, Event::Kind::Key, 0, 0, name);
+          break;
+        case SDL_KEYUP:
+          if (ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE || ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+            Push(t, Event::Kind::Back);
+          break;
+        case SDL_TEXTINPUT:
+          Push(t, Event::Kind::Text, 0, 0, ev.text.text);
+          break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            const int w = drawW_, h = drawH_;
+            UpdateSizes();
+            if (drawW_ != w || drawH_ != h) Push(t, Event::Kind::Resize, float(drawW_), float(drawH_));
+          }
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  const Options& options_;
+  const Game& game_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<ReplayFeed> feed_;
+  Recorder recorder_;
+  std::vector<Event> events_;
+  int drawW_ = 1, drawH_ = 1;
+  float mouseScaleX_ = 1, mouseScaleY_ = 1;
+  bool mouseDown_ = false, fingerDown_ = false;
+  SDL_TouchID touchId_ = 0;
+  SDL_FingerID fingerId_ = 0;
+  bool textInput_ = false;
+  Uint64 last_ = 0;
+  int exitCode_ = 0;
+};
+
+}  // namespace
+
+int RunWindowed(const Options& options, const Game& game) {
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: one Step per animation frame, for as long as the page lives.
+  static Options o = options;
+  static Game g = game;
+  auto* run = new WindowedRun(o, g);
+  if (!run->Open()) {
+    const int code = run->exitCode();
+    delete run;
+    return code;
+  }
+  emscripten_set_main_loop_arg(
+      [](void* p) {
+        auto* r = static_cast<WindowedRun*>(p);
+        if (!r->Step()) {
+          emscripten_cancel_main_loop();
+          r->Finish();
+          delete r;
+        }
+      },
+      run, 0, 1);
+  return 0;
+#else
+  WindowedRun run(options, game);
+  if (!run.Open()) return run.exitCode();
+  while (run.Step()) {
+  }
+  return run.Finish();
+#endif
+}
+
+}  // namespace eng

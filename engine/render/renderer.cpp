@@ -1,0 +1,695 @@
+// [SECTION] Shaders
+// [SECTION] GPU caches: meshes and textures, kept by pointer, freed when unused
+// [SECTION] Text: glyph quads from the GUI's font atlas
+// [SECTION] The frame: world, labels, GUI, text elements
+#include "engine/render/renderer.h"
+
+#include <GLES3/gl3.h>
+#include <imgui.h>
+#include <imgui_internal.h>  // ImTextCharFromUtf8
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/engine.h"
+#include "engine/text.h"
+
+namespace eng {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Shaders
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Both faces are lit alike: the normal is turned toward the camera before shading.
+const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;  // the way the light travels, unit length
+uniform float uAmbient;
+uniform float uLit;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  vec4 color = vColor * texture(uTexture, vUv);
+  float light = 1.0;
+  float len = length(vNormal);
+  if (uLit > 0.5 && len > 1e-6) {
+    vec3 n = vNormal / len;
+    if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
+    light = uAmbient + (1.0 - uAmbient) * max(dot(n, -uLightDirection), 0.0);
+  }
+  fragColor = vec4(color.rgb * light, color.a);
+}
+)";
+
+// GUI draw lists and text: pixels from the top left, colour × texture, straight alpha.
+const char* kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+GLuint CompileShader(GLenum type, const char* source) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    std::fprintf(stderr, "renderer: a shader does not compile: %s\n", log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint LinkProgram(const char* vertex, const char* fragment) {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    std::fprintf(stderr, "renderer: a shader program does not link: %s\n", log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+Vec4 ColorOf(uint32_t c) {
+  return Vec4(float(c & 0xff), float(c >> 8 & 0xff), float(c >> 16 & 0xff), float(c >> 24 & 0xff)) / 255.0f;
+}
+
+// An orthographic projection of pixels from the top left of a w × h area.
+Mat4 PixelProjection(float left, float top, float w, float h) {
+  return glm::ortho(left, left + w, top + h, top, -1.0f, 1.0f);
+}
+
+// Frames an entry may go unused before it is freed (two seconds at 60 fps): long enough that
+// an object hidden for a moment keeps its mesh, short enough that a scene load frees the old
+// scene's meshes and pictures soon after.
+constexpr int64_t kKeepFrames = 120;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] GPU caches
+
+struct Renderer::Impl {
+  struct GpuMesh {
+    MeshRef mesh;  // held, so that the pointer key cannot be reused while cached
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    bool blended = false;  // has see-through vertices
+    int64_t lastUsed = 0;
+  };
+  struct GpuTexture {
+    ImageRef image;
+    GLuint id = 0;
+    bool hasAlpha = false;
+    int64_t lastUsed = 0;
+  };
+  struct MeshDraw {
+    const GpuMesh* gpu;
+    const GpuTexture* texture;
+    Mat4 model;
+    float depth;
+  };
+  struct TextBatch {
+    std::vector<ImDrawVert> vertices;
+    std::vector<uint32_t> indices;
+    void clear() { vertices.clear(), indices.clear(); }
+  };
+
+  GLuint meshProgram = 0, flatProgram = 0;
+  GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uCameraPosition = -1, uLightDirection = -1,
+        uAmbient = -1, uLit = -1, uMeshTexture = -1;
+  GLint uProjection = -1, uFlatTexture = -1;
+  GLuint white = 0;  // a 1 × 1 white texture for meshes without a picture
+  GLuint flatVao = 0, flatVbo = 0, flatIbo = 0;
+  GLint maxTextureSize = 2048;
+
+  GLuint fontTexture = 0;
+  const uint8_t* fontData = nullptr;
+  int fontW = 0, fontH = 0;
+
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::unordered_map<const Image*, GpuTexture> textures;
+  int64_t frame = 0;
+  Stats stats;
+  std::vector<MeshDraw> opaque, blended;
+  TextBatch text;
+
+  Impl() {
+    meshProgram = LinkProgram(kMeshVertex, kMeshFragment);
+    flatProgram = LinkProgram(kFlatVertex, kFlatFragment);
+    if (meshProgram) {
+      uModel = glGetUniformLocation(meshProgram, "uModel");
+      uViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
+      uNormalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
+      uCameraPosition = glGetUniformLocation(meshProgram, "uCameraPosition");
+      uLightDirection = glGetUniformLocation(meshProgram, "uLightDirection");
+      uAmbient = glGetUniformLocation(meshProgram, "uAmbient");
+      uLit = glGetUniformLocation(meshProgram, "uLit");
+      uMeshTexture = glGetUniformLocation(meshProgram, "uTexture");
+    }
+    if (flatProgram) {
+      uProjection = glGetUniformLocation(flatProgram, "uProjection");
+      uFlatTexture = glGetUniformLocation(flatProgram, "uTexture");
+    }
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+
+    const uint8_t px[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &flatVao);
+    glGenBuffers(1, &flatVbo);
+    glGenBuffers(1, &flatIbo);
+    glBindVertexArray(flatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, flatIbo);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    FlatVertexLayout(0);
+    glBindVertexArray(0);
+  }
+
+  ~Impl() {
+    for (auto& [k, m] : meshes) FreeMesh(m);
+    for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
+    if (fontTexture) glDeleteTextures(1, &fontTexture);
+    glDeleteTextures(1, &white);
+    glDeleteBuffers(1, &flatVbo);
+    glDeleteBuffers(1, &flatIbo);
+    glDeleteVertexArrays(1, &flatVao);
+    if (meshProgram) glDeleteProgram(meshProgram);
+    if (flatProgram) glDeleteProgram(flatProgram);
+  }
+
+  // The flat vertex is Dear ImGui's own: position, uv, RGBA8 colour. `base` is the byte
+  // offset of the first vertex in the bound buffer.
+  static void FlatVertexLayout(size_t base) {
+    const GLsizei stride = sizeof(ImDrawVert);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(base + offsetof(ImDrawVert, col)));
+  }
+
+  static void FreeMesh(GpuMesh& m) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+
+  // Uploads an RGBA picture; mipmapped and repeating for meshes, plain and clamped for the
+  // GUI (whose pictures are painted at the size they are shown at).
+  GLuint UploadImage(const Image& img, bool forMesh) {
+    if (img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * size_t(img.height) * 4) return 0;
+    if (img.width > maxTextureSize || img.height > maxTextureSize) {
+      std::fprintf(stderr, "renderer: a %dx%d picture is larger than this GPU's %d pixels\n", img.width, img.height,
+                   maxTextureSize);
+      return 0;
+    }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    const GLint wrap = forMesh ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (forMesh) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return id;
+  }
+
+  const GpuTexture* Texture(const ImageRef& img, bool forMesh) {
+    if (!img) return nullptr;
+    auto it = textures.find(img.get());
+    if (it == textures.end()) {
+      GpuTexture t;
+      t.image = img;
+      t.id = UploadImage(*img, forMesh);
+      for (size_t i = 3; i < img->rgba.size() && !t.hasAlpha; i += 4) t.hasAlpha = img->rgba[i] < 255;
+      it = textures.emplace(img.get(), std::move(t)).first;
+    }
+    it->second.lastUsed = frame;
+    return it->second.id ? &it->second : nullptr;
+  }
+
+  const GpuMesh* MeshFor(const MeshRef& mesh) {
+    auto it = meshes.find(mesh.get());
+    if (it == meshes.end()) {
+      GpuMesh g;
+      g.mesh = mesh;
+      g.count = GLsizei(mesh->indices.size());
+      for (const Vertex& v : mesh->vertices) g.blended |= (v.color >> 24) < 255;
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ibo);
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
+                   GL_STATIC_DRAW);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+                   GL_STATIC_DRAW);
+      const GLsizei stride = sizeof(Vertex);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+      glBindVertexArray(0);
+      it = meshes.emplace(mesh.get(), std::move(g)).first;
+    }
+    it->second.lastUsed = frame;
+    return &it->second;
+  }
+
+  // Marks what the scene still holds, drawn or not, so that a mesh hidden for a while is kept.
+  void Touch(const MeshRef& mesh) {
+    if (auto it = meshes.find(mesh.get()); it != meshes.end()) it->second.lastUsed = frame;
+    if (mesh->texture)
+      if (auto it = textures.find(mesh->texture.get()); it != textures.end()) it->second.lastUsed = frame;
+  }
+
+  void Evict() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (frame - it->second.lastUsed > kKeepFrames) {
+        FreeMesh(it->second);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+      if (frame - it->second.lastUsed > kKeepFrames) {
+        glDeleteTextures(1, &it->second.id);
+        it = textures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  GLuint FontTexture(const Gui& gui) {
+    const Image& atlas = gui.fontAtlas();
+    if (atlas.width <= 0 || atlas.rgba.empty()) return 0;
+    if (fontTexture && atlas.rgba.data() == fontData && atlas.width == fontW && atlas.height == fontH)
+      return fontTexture;
+    if (fontTexture) glDeleteTextures(1, &fontTexture);
+    fontTexture = UploadImage(atlas, false);
+    fontData = atlas.rgba.data(), fontW = atlas.width, fontH = atlas.height;
+    return fontTexture;
+  }
+
+  // -------------------------------------------------------------------------------------------
+  // [SECTION] Text
+
+  static const ImFontGlyph* Glyph(const ImFont& font, unsigned c) {
+    // Characters the font lacks draw as its fallback glyph; the text itself stays as it is.
+    if (c > 0xffff) return font.FallbackGlyph;
+    return font.FindGlyph(ImWchar(c));
+  }
+
+  static float LineWidth(const ImFont& font, std::string_view line, float scale) {
+    float w = 0;
+    const char* s = line.data();
+    const char* end = s + line.size();
+    while (s < end) {
+      unsigned c = 0;
+      s += std::max(1, ImTextCharFromUtf8(&c, s, end));
+      if (c == '\r') continue;
+      if (const ImFontGlyph* g = Glyph(font, c)) w += g->AdvanceX * scale;
+    }
+    return w;
+  }
+
+  void AppendLine(const ImFont& font, std::string_view line, float x, float y, float scale, uint32_t color) {
+    const char* s = line.data();
+    const char* end = s + line.size();
+    while (s < end) {
+      unsigned c = 0;
+      s += std::max(1, ImTextCharFromUtf8(&c, s, end));
+      if (c == '\r') continue;
+      const ImFontGlyph* g = Glyph(font, c);
+      if (!g) continue;
+      if (g->Visible) {
+        const uint32_t base = uint32_t(text.vertices.size());
+        const float x0 = x + g->X0 * scale, x1 = x + g->X1 * scale;
+        const float y0 = y + g->Y0 * scale, y1 = y + g->Y1 * scale;
+        text.vertices.push_back({ImVec2(x0, y0), ImVec2(g->U0, g->V0), color});
+        text.vertices.push_back({ImVec2(x1, y0), ImVec2(g->U1, g->V0), color});
+        text.vertices.push_back({ImVec2(x1, y1), ImVec2(g->U1, g->V1), color});
+        text.vertices.push_back({ImVec2(x0, y1), ImVec2(g->U0, g->V1), color});
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) text.indices.push_back(base + i);
+        ++stats.glyphs;
+      }
+      x += g->AdvanceX * scale;
+    }
+  }
+
+  // Lays out `str` (lines split at '\n') at a font size of `px` pixels in a box in pixels
+  // from the top left. Horizontally by `align`; vertically, with `vcenter`, the capitals of
+  // the block are centred in the box, otherwise the first line starts at its top.
+  void AppendBlock(const ImFont& font, std::string_view str, Rect box, float px, Align align, bool vcenter,
+                   uint32_t color) {
+    if (str.empty() || !(px > 0.5f) || font.FontSize <= 0) return;
+    const float scale = px / font.FontSize;
+    int lines = 1;
+    for (char c : str) lines += c == '\n';
+    float top = box.y;
+    if (vcenter) {
+      // The capitals' band within a line: from the top of 'H' to its foot.
+      const ImFontGlyph* h = font.FindGlyphNoFallback('H');
+      const float capTop = h ? h->Y0 * scale : 0.2f * px, capH = h ? (h->Y1 - h->Y0) * scale : 0.7f * px;
+      top = box.y + box.h * 0.5f - (float(lines - 1) * px + capH) * 0.5f - capTop;
+    }
+    size_t start = 0;
+    for (int i = 0; i < lines; ++i) {
+      size_t stop = str.find('\n', start);
+      if (stop == std::string_view::npos) stop = str.size();
+      const std::string_view line = str.substr(start, stop - start);
+      const float w = LineWidth(font, line, scale);
+      float x = box.x;
+      if (align == Align::Center) x = box.x + (box.w - w) * 0.5f;
+      if (align == Align::Right) x = box.x + box.w - w;
+      // Whole pixels keep small text crisp.
+      AppendLine(font, line, std::round(x), std::round(top + float(i) * px), scale, color);
+      start = stop + 1;
+    }
+  }
+
+  void DrawText(GLuint atlas) {
+    if (text.indices.empty() || !atlas) return;
+    glBindVertexArray(flatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(text.vertices.size() * sizeof(ImDrawVert)), text.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, flatIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(text.indices.size() * sizeof(uint32_t)), text.indices.data(),
+                 GL_STREAM_DRAW);
+    FlatVertexLayout(0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glDrawElements(GL_TRIANGLES, GLsizei(text.indices.size()), GL_UNSIGNED_INT, nullptr);
+    text.clear();
+  }
+
+  // -------------------------------------------------------------------------------------------
+  // [SECTION] The frame
+
+  void Draw(Engine& engine, int fbW, int fbH) {
+    ++frame;
+    stats = {};
+    const int screenW = engine.screenWidth(), screenH = engine.screenHeight();
+    glBindVertexArray(0);
+    glViewport(0, 0, fbW, fbH);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const Camera* camera = engine.hasScene() ? &engine.scene().camera : nullptr;
+    const Vec4 clear = ColorOf(camera ? camera->clearColor : 0xff000000);
+    glClearColor(clear.x, clear.y, clear.z, clear.w);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!meshProgram || !flatProgram) return;
+    glActiveTexture(GL_TEXTURE0);
+
+    if (engine.hasScene()) DrawWorld(engine.scene(), fbW, fbH);
+
+    // Everything from here on is flat, in the engine's screen pixels from the top left.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(flatProgram);
+    glUniform1i(uFlatTexture, 0);
+    const Mat4 screenProjection = PixelProjection(0, 0, float(screenW), float(screenH));
+    glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(screenProjection));
+    const ImFont* font = engine.gui.font();
+    const GLuint atlas = FontTexture(engine.gui);
+
+    if (engine.hasScene() && font && atlas) DrawLabels(engine.scene(), *font, screenW, screenH, atlas);
+    DrawGui(engine.gui, fbW, fbH, atlas);
+    glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(screenProjection));
+    if (engine.hasScene() && font && atlas) DrawTextElements(engine.scene(), *font, screenW, screenH, atlas);
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    Evict();
+    stats.cachedMeshes = int(meshes.size());
+    stats.cachedTextures = int(textures.size());
+  }
+
+  void DrawWorld(Scene& scene, int fbW, int fbH) {
+    const Camera& cam = scene.camera;
+    const Mat4 view = cam.View();
+    const Mat4 viewProjection = cam.Projection(float(fbW) / float(std::max(fbH, 1))) * view;
+    const Vec3 forward = EulerToQuat(cam.euler) * Vec3(0, 0, 1);
+
+    opaque.clear();
+    blended.clear();
+    for (auto& o : scene.objects()) {
+      if (!o->mesh || o->destroyed()) continue;
+      if (!o->active() || !o->visible()) {
+        Touch(o->mesh);
+        continue;
+      }
+      const Mesh& mesh = *o->mesh;
+      if (mesh.indices.empty() || mesh.vertices.empty()) continue;
+      const GpuMesh* g = MeshFor(o->mesh);
+      const GpuTexture* t = Texture(mesh.texture, true);
+      const Mat4 model = glm::translate(Mat4(1.0f), o->position()) * glm::mat4_cast(o->rotation()) *
+                         glm::scale(Mat4(1.0f), o->scale);
+      const MeshDraw d{g, t, model, glm::dot(o->position() - cam.position, forward)};
+      ((g->blended || (t && t->hasAlpha)) ? blended : opaque).push_back(d);
+    }
+    std::sort(blended.begin(), blended.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+
+    glUseProgram(meshProgram);
+    glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(uCameraPosition, 1, glm::value_ptr(cam.position));
+    Vec3 light = scene.lightDirection;
+    light = glm::length(light) > 1e-6f ? glm::normalize(light) : Vec3(0, 0, 1);
+    glUniform3fv(uLightDirection, 1, glm::value_ptr(light));
+    glUniform1f(uAmbient, 0.45f);
+    glUniform1i(uMeshTexture, 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // the mirrored view: both faces are drawn
+    glDisable(GL_BLEND);
+    auto drawAll = [&](const std::vector<MeshDraw>& list) {
+      for (const MeshDraw& d : list) {
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(d.model));
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform1f(uLit, d.gpu->mesh->unlit ? 0.0f : 1.0f);
+        glBindTexture(GL_TEXTURE_2D, d.texture ? d.texture->id : white);
+        glBindVertexArray(d.gpu->vao);
+        glDrawElements(GL_TRIANGLES, d.gpu->count, GL_UNSIGNED_INT, nullptr);
+        ++stats.meshes;
+        stats.triangles += d.gpu->count / 3;
+      }
+    };
+    drawAll(opaque);
+    if (!blended.empty()) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      drawAll(blended);
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+  }
+
+  // 3D labels: at the projected position of their object, centred on it, the height of a
+  // capital letter being the label's height at the object's depth. Over the world, so that
+  // a label on the board's face is always readable.
+  void DrawLabels(Scene& scene, const ImFont& font, int screenW, int screenH, GLuint atlas) {
+    const Camera& cam = scene.camera;
+    const float focal = float(screenH) / (2.0f * std::tan(glm::radians(cam.fovY) * 0.5f));
+    const ImFontGlyph* h = font.FindGlyphNoFallback('H');
+    const float capRatio = h && h->Y1 > h->Y0 ? font.FontSize / (h->Y1 - h->Y0) : 1.4f;
+    for (auto& o : scene.objects()) {
+      if (!o->active() || !o->visible() || o->destroyed()) continue;
+      for (auto& c : o->components()) {
+        auto* label = dynamic_cast<TextLabel*>(c.get());
+        if (!label || label->text.empty()) continue;
+        const Vec3 s = cam.WorldToScreen(o->position(), screenW, screenH);
+        if (s.z <= cam.nearPlane) continue;
+        const float px = label->height * focal / s.z * capRatio;
+        if (px < 1.0f || px > 4.0f * float(screenH)) continue;
+        const Vec2 at(s.x, float(screenH) - s.y);
+        AppendBlock(font, label->text, Rect{at.x, at.y, 0, 0}, px, Align::Center, true, label->color);
+      }
+    }
+    DrawText(atlas);
+  }
+
+  // Screen-space text elements, in reference units (800 × 1280 from the top left) scaled to
+  // the screen; the font size scales with the smaller of the two factors so that text keeps
+  // its shape and fits its rectangle.
+  void DrawTextElements(Scene& scene, const ImFont& font, int screenW, int screenH, GLuint atlas) {
+    static const Style kPlain;
+    const float sx = float(screenW) / 800.0f, sy = float(screenH) / 1280.0f;
+    for (auto& o : scene.objects()) {
+      if (!o->active() || o->destroyed()) continue;
+      for (auto& c : o->components()) {
+        auto* t = dynamic_cast<UiText*>(c.get());
+        if (!t || t->text.empty()) continue;
+        const Style& st = t->style ? *t->style : kPlain;
+        const Rect box{t->rect.x * sx, t->rect.y * sy, t->rect.w * sx, t->rect.h * sy};
+        AppendBlock(font, t->text, box, st.fontSize * std::min(sx, sy), st.align, st.vcenter, st.color);
+      }
+    }
+    DrawText(atlas);
+  }
+
+  // Dear ImGui's draw lists: one buffer upload per list, a scissor per command.
+  void DrawGui(const Gui& gui, int fbW, int fbH, GLuint atlas) {
+    ImDrawData* dd = gui.drawData();
+    if (!dd || !dd->Valid || dd->CmdListsCount == 0 || dd->DisplaySize.x <= 0 || dd->DisplaySize.y <= 0) return;
+    const Mat4 projection = PixelProjection(dd->DisplayPos.x, dd->DisplayPos.y, dd->DisplaySize.x, dd->DisplaySize.y);
+    glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(projection));
+    const float scaleX = float(fbW) / dd->DisplaySize.x, scaleY = float(fbH) / dd->DisplaySize.y;
+    glEnable(GL_SCISSOR_TEST);
+    glBindVertexArray(flatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, flatIbo);
+    const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    for (int n = 0; n < dd->CmdListsCount; ++n) {
+      const ImDrawList* list = dd->CmdLists[n];
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->VtxBuffer.Size * sizeof(ImDrawVert)), list->VtxBuffer.Data,
+                   GL_STREAM_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list->IdxBuffer.Size * sizeof(ImDrawIdx)),
+                   list->IdxBuffer.Data, GL_STREAM_DRAW);
+      unsigned vtxOffset = ~0u;
+      for (const ImDrawCmd& cmd : list->CmdBuffer) {
+        if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+        const float x0 = std::max(0.0f, (cmd.ClipRect.x - dd->DisplayPos.x) * scaleX);
+        const float y0 = std::max(0.0f, (cmd.ClipRect.y - dd->DisplayPos.y) * scaleY);
+        const float x1 = std::min(float(fbW), (cmd.ClipRect.z - dd->DisplayPos.x) * scaleX);
+        const float y1 = std::min(float(fbH), (cmd.ClipRect.w - dd->DisplayPos.y) * scaleY);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const GLuint tex = GuiTexture(gui, reinterpret_cast<intptr_t>(cmd.GetTexID()), atlas);
+        if (!tex) continue;
+        glScissor(GLint(x0), GLint(float(fbH) - y1), GLsizei(x1 - x0 + 0.5f), GLsizei(y1 - y0 + 0.5f));
+        if (cmd.VtxOffset != vtxOffset) {
+          vtxOffset = cmd.VtxOffset;
+          FlatVertexLayout(size_t(vtxOffset) * sizeof(ImDrawVert));
+        }
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawElements(GL_TRIANGLES, GLsizei(cmd.ElemCount), indexType,
+                       reinterpret_cast<void*>(size_t(cmd.IdxOffset) * sizeof(ImDrawIdx)));
+        ++stats.guiCommands;
+      }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+  }
+
+  // Texture id 0 is the font atlas; id i + 1 is the GUI's picture i, painted at its size.
+  GLuint GuiTexture(const Gui& gui, intptr_t id, GLuint atlas) {
+    if (id == 0) return atlas;
+    const auto& list = gui.textures();
+    if (id < 1 || size_t(id) > list.size()) return 0;
+    const Gui::Texture2D& t = list[size_t(id - 1)];
+    if (!t.picture || t.width <= 0 || t.height <= 0) return 0;
+    const GpuTexture* g = Texture(t.picture->At(t.width, t.height), false);
+    return g ? g->id : 0;
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+bool Renderer::ok() const { return impl_->meshProgram && impl_->flatProgram; }
+void Renderer::Draw(Engine& engine, int width, int height) { impl_->Draw(engine, width, height); }
+const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+// Draws one frame of the engine with OpenGL ES 3 (WebGL 2 in the browser).
+//
+// The frame, in order:
+//   1. clear to the camera's clear colour;
+//   2. every active, visible object with a mesh: opaque ones first, then the ones with
+//      see-through vertices or textures, far to near; lit by an ambient term and the scene's
+//      one directional light, both faces alike (the camera's view is mirrored, so winding
+//      says nothing about which face is in front);
+//   3. the 3D text labels, flat to the screen at their object's projected position and sized
+//      by their letter height and depth, over the world;
+//   4. the GUI's draw data of the last GUI pass;
+//   5. the screen-space text elements, over everything.
+//
+// Meshes and pictures go to the GPU once and are kept by their pointer; an entry that no
+// object, GUI command or text needed for a while is freed, so scene loads leak nothing.
+// Meshes and images are taken to be immutable once drawn: to change one, make a new one.
+#pragma once
+
+#include <memory>
+
+namespace eng {
+
+class Engine;
+
+class Renderer {
+ public:
+  // Needs a current GL ES 3 context; ok() tells whether the shaders built.
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  bool ok() const;
+
+  // Draws the engine's current state into the bound framebuffer of width × height pixels
+  // (normally the engine's screen size).
+  void Draw(Engine& engine, int width, int height);
+
+  struct Stats {
+    int meshes = 0;       // mesh draws
+    int triangles = 0;
+    int guiCommands = 0;  // GUI draw commands
+    int glyphs = 0;       // glyphs of labels and text elements
+    int cachedMeshes = 0, cachedTextures = 0;
+  };
+  const Stats& stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

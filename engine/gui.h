@@ -45,8 +45,9 @@ class Gui {
   void Texture(Rect r, const PictureRef& picture);
   void Label(Rect r, std::string_view text, const StyleRef& style);
   bool Button(Rect r, const StyleRef& style, std::string_view text = "");
-  // A single-line text field; returns the edited text. At most maxChars characters (code
-  // points, never cutting a UTF-8 sequence).
+  // A single-line text field; returns the edited text. Typing stops at maxChars characters
+  // (code points, never cutting a UTF-8 sequence); a longer text given to it stays as it is.
+  // Tapping it gives it the keyboard; tapping elsewhere or Return takes it away.
   std::string TextField(Rect r, std::string_view text, int maxChars, const StyleRef& style);
 
   // True while a text field has the keyboard (the platform raises an on-screen keyboard).
@@ -68,11 +69,13 @@ class Gui {
 
  private:
   Rect ToPixels(Rect r) const { return {r.x * sx_, r.y * sy_, r.w * sx_, r.h * sy_}; }
+  void DrawPicture(Rect px, const PictureRef& picture);
+  void DrawText(Rect px, std::string_view text, const Style& style);
+  std::string NextId(char kind, Rect r);
   float sx_ = 1, sy_ = 1;
   int screenW_ = 800, screenH_ = 1280;
   bool wantsText_ = false;
-  bool pendingUp_ = false;
-  int seq_ = 0;
+  bool inFrame_ = false;
   std::vector<GuiRecord> drawn_;
   std::vector<Texture2D> textures_;
   Image fontAtlas_;

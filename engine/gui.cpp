@@ -1,0 +1,533 @@
+// The immediate-mode GUI over Dear ImGui's core.
+//
+// Every Gui owns an ImGui context with one invisible full-screen window that all elements of a
+// frame draw into. ImGui gets its input from the frame's Input snapshot, never from the OS, so
+// replays and headless runs behave exactly like the windowed game.
+//
+// Two things ImGui would get wrong on its own:
+// - A tap whose down and up fall into one frame. ImGui only sees the button state per frame,
+//   so the pointer goes through a small queue of states and ImGui gets one per frame: the down
+//   in this frame, the up in the next.
+// - Text outside the Basic Multilingual Plane. This ImGui is built with 16-bit characters and
+//   turns an emoji into U+FFFD. A text field therefore hands ImGui a copy in which every such
+//   character (and anything else that would not survive: private-use characters, control
+//   characters, malformed bytes) stands in as a private-use placeholder, and maps the
+//   placeholders back on the way out. The placeholders show as the font's '?', and the text
+//   the game keeps is exactly what was typed. Typed text is inserted by the field itself (in
+//   its callback), which is also where the character limit is counted.
+#include "engine/gui.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <unordered_map>
+
+namespace eng {
+
+namespace {
+
+// The font is rasterised once, large, and scaled down for smaller text.
+constexpr float kAtlasPixels = 64;
+// Latin with its extensions, Greek, Cyrillic, and the general punctuation (dashes, quotes,
+// ellipsis): names can be typed in any of these scripts.
+const ImWchar kGlyphRanges[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x052F, 0x2010, 0x205E, 0};
+
+// ImGui's time must move on even while the game's time stands still.
+constexpr float kStillDt = 1.0f / 60;
+
+// Placeholders for characters ImGui cannot hold (see the top of the file).
+constexpr char32_t kPlaceholderFirst = 0xE000, kPlaceholderLast = 0xF8FF;
+
+// The editing keys, as indices into ImGui's KeysDown.
+int KeyIndex(Key k) {
+  switch (k) {
+    case Key::Backspace: return 1;
+    case Key::Delete: return 2;
+    case Key::Left: return 3;
+    case Key::Right: return 4;
+    case Key::Home: return 5;
+    case Key::End: return 6;
+    case Key::Return: return 7;
+  }
+  return 0;
+}
+constexpr int kKeyCount = 8;
+
+// Length of the well-formed UTF-8 sequence at the start of s, or 0 if it is malformed.
+int Utf8Sequence(std::string_view s, char32_t* cp) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned c = b(0);
+  if (c < 0x80) return *cp = c, 1;
+  int len;
+  char32_t v, min;
+  if ((c & 0xE0) == 0xC0) len = 2, v = c & 0x1F, min = 0x80;
+  else if ((c & 0xF0) == 0xE0) len = 3, v = c & 0x0F, min = 0x800;
+  else if ((c & 0xF8) == 0xF0) len = 4, v = c & 0x07, min = 0x10000;
+  else return 0;
+  if (s.size() < size_t(len)) return 0;
+  for (int i = 1; i < len; ++i) {
+    if ((b(size_t(i)) & 0xC0) != 0x80) return 0;
+    v = v << 6 | (b(size_t(i)) & 0x3F);
+  }
+  if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+  *cp = v;
+  return len;
+}
+
+// Splits s into characters: each call takes one off the front; a malformed byte is one
+// character of its own. Returns the bytes taken; *ok tells whether they were well formed.
+size_t NextChar(std::string_view s, char32_t* cp, bool* ok) {
+  const int n = Utf8Sequence(s, cp);
+  *ok = n > 0;
+  return n > 0 ? size_t(n) : 1;
+}
+
+int CountChars(std::string_view s) {
+  int n = 0;
+  char32_t cp;
+  bool ok;
+  while (!s.empty()) s.remove_prefix(NextChar(s, &cp, &ok)), ++n;
+  return n;
+}
+
+// Whether ImGui keeps this character as it is in a text field.
+bool ImGuiKeeps(char32_t cp, bool ok) {
+  return ok && cp >= 0x20 && cp != 0x7F && cp <= 0xFFFF && !(cp >= kPlaceholderFirst && cp <= kPlaceholderLast);
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | cp >> 6), out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | cp >> 12), out += char(0x80 | (cp >> 6 & 0x3F)), out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | cp >> 18), out += char(0x80 | (cp >> 12 & 0x3F));
+    out += char(0x80 | (cp >> 6 & 0x3F)), out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+ImTextureID TextureId(size_t index) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(index + 1)); }
+
+const Style& DefaultStyle() {
+  static const Style style;
+  return style;
+}
+
+void BeginScreenWindow() {
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+  ImGui::Begin("##screen", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+                   ImGuiWindowFlags_NoScrollWithMouse);
+}
+
+// ImGui finds what the pointer is over from the windows of the previous frame. Before the
+// first frame and after a change of screen size, a frame that only lays out the screen's
+// window comes first, so that a tap in the very first frame or anywhere on a larger screen
+// lands. It keeps the pointer and keys as ImGui last saw them: no click starts or ends here.
+void LayOutScreen(ImVec2 size) {
+  ImGuiIO& io = ImGui::GetIO();
+  const ImVec2 pos = io.MousePos;
+  const bool down = io.MouseDown[0];
+  const ImVec2 display = io.DisplaySize;
+  io.DisplaySize = size;
+  io.DeltaTime = kStillDt;
+  for (int i = 0; i < kKeyCount; ++i) io.KeysDown[i] = false;
+  ImGui::NewFrame();
+  BeginScreenWindow();
+  ImGui::End();
+  ImGui::EndFrame();
+  io.MousePos = pos;
+  io.MouseDown[0] = down;
+  io.DisplaySize = display;
+}
+
+}  // namespace
+
+struct Gui::Ctx {
+  ImGuiContext* imgui = nullptr;
+  // The screen size the screen's window was last laid out at.
+  bool laidOut = false;
+  ImVec2 laidOutSize;
+
+  // The pointer states ImGui has yet to see, one per frame; and the one it saw last.
+  struct PointerState {
+    ImVec2 at;
+    bool down = false;
+  };
+  std::deque<PointerState> pointer;
+  bool fedDown = false;
+  // Editing keys for the focused field, one per frame (ImGui handles one key per frame).
+  std::deque<Key> keys;
+  // This frame's typed text, taken by the focused field.
+  std::string typed;
+
+  // Element ids seen this frame, to tell apart elements on the same rectangle.
+  std::unordered_map<std::string, int> ids;
+  // The ids of the text fields drawn this frame.
+  std::vector<ImGuiID> fields;
+
+  // What each placeholder stands for (the original bytes).
+  std::vector<std::string> placeholders;
+
+  // The text as ImGui holds it: every character it cannot keep becomes a placeholder.
+  std::string ToImGui(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    while (!s.empty()) {
+      char32_t cp;
+      bool ok;
+      const size_t n = NextChar(s, &cp, &ok);
+      const std::string_view unit = s.substr(0, n);
+      s.remove_prefix(n);
+      if (ImGuiKeeps(cp, ok)) {
+        out += unit;
+        continue;
+      }
+      auto it = std::find(placeholders.begin(), placeholders.end(), unit);
+      if (it == placeholders.end()) {
+        if (placeholders.size() > size_t(kPlaceholderLast - kPlaceholderFirst)) {
+          AppendUtf8(out, 0xFFFD);  // out of placeholders: the character is lost
+          continue;
+        }
+        it = placeholders.insert(placeholders.end(), std::string(unit));
+      }
+      AppendUtf8(out, kPlaceholderFirst + char32_t(it - placeholders.begin()));
+    }
+    return out;
+  }
+
+  std::string FromImGui(std::string_view s) const {
+    std::string out;
+    out.reserve(s.size());
+    while (!s.empty()) {
+      char32_t cp;
+      bool ok;
+      const size_t n = NextChar(s, &cp, &ok);
+      if (ok && cp >= kPlaceholderFirst && cp - kPlaceholderFirst < placeholders.size())
+        out += placeholders[cp - kPlaceholderFirst];
+      else
+        out += s.substr(0, n);
+      s.remove_prefix(n);
+    }
+    return out;
+  }
+};
+
+Gui::Gui() : ctx_(std::make_unique<Ctx>()) {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ctx_->imgui = ImGui::CreateContext();
+  ImGui::SetCurrentContext(ctx_->imgui);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  io.DisplaySize = ImVec2(float(screenW_), float(screenH_));
+  io.KeyMap[ImGuiKey_Backspace] = KeyIndex(Key::Backspace);
+  io.KeyMap[ImGuiKey_Delete] = KeyIndex(Key::Delete);
+  io.KeyMap[ImGuiKey_LeftArrow] = KeyIndex(Key::Left);
+  io.KeyMap[ImGuiKey_RightArrow] = KeyIndex(Key::Right);
+  io.KeyMap[ImGuiKey_Home] = KeyIndex(Key::Home);
+  io.KeyMap[ImGuiKey_End] = KeyIndex(Key::End);
+  io.KeyMap[ImGuiKey_Enter] = KeyIndex(Key::Return);
+
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.WindowPadding = ImVec2(0, 0);
+  style.WindowBorderSize = 0;
+  style.WindowRounding = 0;
+  style.WindowMinSize = ImVec2(1, 1);
+  style.FrameBorderSize = 0;
+  style.FrameRounding = 0;
+  style.ItemSpacing = ImVec2(0, 0);
+
+  // One size, no oversampling: the glyphs are large enough to scale down cleanly, and the
+  // atlas builds in a few milliseconds.
+  ImFontConfig config;
+  config.OversampleH = config.OversampleV = 1;
+  config.PixelSnapH = true;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(DARTS_FONT, ec))
+    font_ = io.Fonts->AddFontFromFileTTF(DARTS_FONT, kAtlasPixels, &config, kGlyphRanges);
+  if (!font_) {
+    std::fprintf(stderr, "gui: font %s not found, using the built-in font\n", DARTS_FONT);
+    font_ = io.Fonts->AddFontDefault();
+  }
+  // The atlas as ImGui's RGBA32 has it (white, the coverage in alpha), converted here from
+  // its 8-bit coverage so that the picture (megabytes) is written only once. Its height is not
+  // rounded up to a power of two (GLES 3 and WebGL 2 take any size).
+  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+  unsigned char* alpha = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsAlpha8(&alpha, &w, &h);
+  if (alpha) {
+    fontAtlas_.width = w;
+    fontAtlas_.height = h;
+    fontAtlas_.rgba.resize(size_t(w) * size_t(h) * 4);
+    uint8_t* out = fontAtlas_.rgba.data();
+    for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i, out += 4)
+      out[0] = out[1] = out[2] = 255, out[3] = alpha[i];
+  }
+  io.Fonts->ClearTexData();  // we keep our own copy
+  io.Fonts->TexID = nullptr;  // texture id 0 is the font atlas
+  if (previous) ImGui::SetCurrentContext(previous);
+}
+
+Gui::~Gui() {
+  if (ctx_ && ctx_->imgui) ImGui::DestroyContext(ctx_->imgui);
+}
+
+void Gui::BeginFrame(int screenW, int screenH, double dt, const Input& input) {
+  ImGui::SetCurrentContext(ctx_->imgui);
+  if (inFrame_) EndFrame();
+  screenW_ = std::max(0, screenW);
+  screenH_ = std::max(0, screenH);
+  sx_ = sy_ = 1;
+  drawn_.clear();
+  textures_.clear();
+  ctx_->ids.clear();
+  ctx_->fields.clear();
+  // No field had the keyboard: nothing still refers to the placeholders.
+  if (!wantsText_) ctx_->placeholders.clear();
+
+  ImGuiIO& io = ImGui::GetIO();
+  const ImVec2 display{float(screenW_), float(screenH_)};
+  if (!ctx_->laidOut || ctx_->laidOutSize.x != display.x || ctx_->laidOutSize.y != display.y) {
+    LayOutScreen(display);
+    ctx_->laidOut = true;
+    ctx_->laidOutSize = display;
+  }
+  io.DisplaySize = display;
+  const float seconds = float(dt);
+  io.DeltaTime = seconds > 0 ? seconds : kStillDt;
+
+  // The pointer: queue the states this frame went through (merging repeats), give ImGui one.
+  const Pointer& p = input.pointer();
+  const ImVec2 at(p.position.x, float(screenH_) - p.position.y);
+  auto& queue = ctx_->pointer;
+  const auto push = [&](bool down) {
+    if (!queue.empty() && queue.back().down == down)
+      queue.back().at = at;
+    else
+      queue.push_back({at, down});
+  };
+  if (p.down && p.up) {
+    // Both edges in one frame: the pointer went to the other state and back, and ends held
+    // or not.
+    const bool last = queue.empty() ? ctx_->fedDown : queue.back().down;
+    push(!last);
+    push(last);
+  }
+  push(p.held);
+  // Taps faster than the frames: drop the oldest down/up pairs rather than lag behind.
+  while (queue.size() > 4) queue.erase(queue.begin(), queue.begin() + 2);
+  const Ctx::PointerState now = queue.front();
+  queue.pop_front();
+  io.MousePos = now.at;
+  io.MouseDown[0] = now.down;
+  ctx_->fedDown = now.down;
+
+  // Keys and text only ever go to a focused field; before one has focus they do nothing.
+  if (wantsText_) ctx_->keys.insert(ctx_->keys.end(), input.keys().begin(), input.keys().end());
+  else ctx_->keys.clear();
+  for (int i = 0; i < kKeyCount; ++i) {
+    io.KeysDown[i] = false;
+    io.KeysDownDuration[i] = -1;  // so that a key down in this frame counts as pressed
+  }
+  if (!ctx_->keys.empty()) {
+    io.KeysDown[KeyIndex(ctx_->keys.front())] = true;
+    ctx_->keys.pop_front();
+  }
+  ctx_->typed = input.typed();
+
+  ImGui::NewFrame();
+  BeginScreenWindow();
+  inFrame_ = true;
+}
+
+void Gui::EndFrame() {
+  if (!inFrame_) return;
+  ImGui::SetCurrentContext(ctx_->imgui);
+  ImGui::End();
+  ImGui::Render();
+  inFrame_ = false;
+  const ImGuiID active = ImGui::GetActiveID();
+  wantsText_ = active != 0 && std::find(ctx_->fields.begin(), ctx_->fields.end(), active) != ctx_->fields.end();
+  ctx_->typed.clear();
+  if (!wantsText_) ctx_->keys.clear();
+}
+
+ImDrawData* Gui::drawData() const {
+  ImGui::SetCurrentContext(ctx_->imgui);
+  return ImGui::GetDrawData();
+}
+
+void Gui::ReferenceScaling(float nativeWidth, float nativeHeight) {
+  SetScale(float(screenW_) / nativeWidth, float(screenH_) / nativeHeight);
+}
+
+std::string Gui::NextId(char kind, Rect r) {
+  char key[96];
+  std::snprintf(key, sizeof key, "%c%g,%g,%g,%g", kind, double(r.x), double(r.y), double(r.w), double(r.h));
+  const int n = ctx_->ids[key]++;
+  char label[128];
+  std::snprintf(label, sizeof label, "##%s#%d", key, n);
+  return label;
+}
+
+void Gui::DrawPicture(Rect px, const PictureRef& picture) {
+  if (!picture || !inFrame_ || !(px.w > 0) || !(px.h > 0)) return;
+  const int w = std::max(1, int(std::lround(px.w))), h = std::max(1, int(std::lround(px.h)));
+  size_t index = 0;
+  while (index < textures_.size() &&
+         !(textures_[index].picture == picture && textures_[index].width == w && textures_[index].height == h))
+    ++index;
+  if (index == textures_.size()) textures_.push_back({picture, w, h});
+  ImGui::GetWindowDrawList()->AddImage(TextureId(index), ImVec2(px.x, px.y), ImVec2(px.x + px.w, px.y + px.h));
+}
+
+// Text in the style's size, colour and alignment, each line aligned on its own; with vcenter
+// the capitals of the block are centred in the box. Never clipped to the box.
+void Gui::DrawText(Rect px, std::string_view text, const Style& style) {
+  const float size = style.fontSize * sy_;
+  if (text.empty() || !inFrame_ || !(size > 0.5f) || !font_ || font_->FontSize <= 0) return;
+  const float scale = size / font_->FontSize;
+  int lines = 1;
+  for (char c : text) lines += c == '\n';
+  float top = px.y;
+  if (style.vcenter) {
+    const ImFontGlyph* h = font_->FindGlyphNoFallback('H');
+    const float capTop = h ? h->Y0 * scale : 0.2f * size, capH = h ? (h->Y1 - h->Y0) * scale : 0.7f * size;
+    top = px.y + px.h * 0.5f - (float(lines - 1) * size + capH) * 0.5f - capTop;
+  }
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  size_t start = 0;
+  for (int i = 0; i < lines; ++i) {
+    size_t stop = text.find('\n', start);
+    if (stop == std::string_view::npos) stop = text.size();
+    const char* b = text.data() + start;
+    const char* e = text.data() + stop;
+    const float w = font_->CalcTextSizeA(size, FLT_MAX, 0, b, e).x;
+    float x = px.x;
+    if (style.align == Align::Center) x = px.x + (px.w - w) * 0.5f;
+    if (style.align == Align::Right) x = px.x + px.w - w;
+    draw->AddText(font_, size, ImVec2(std::round(x), std::round(top + float(i) * size)), style.color, b, e);
+    start = stop + 1;
+  }
+}
+
+void Gui::Texture(Rect r, const PictureRef& picture) {
+  drawn_.push_back({"texture", r, picture ? picture->name : "", ""});
+  DrawPicture(ToPixels(r), picture);
+}
+
+void Gui::Label(Rect r, std::string_view text, const StyleRef& style) {
+  drawn_.push_back({"label", r, style ? style->name : "", std::string(text)});
+  const Style& s = style ? *style : DefaultStyle();
+  const Rect px = ToPixels(r);
+  DrawPicture(px, s.normal);
+  DrawText(px, text, s);
+}
+
+bool Gui::Button(Rect r, const StyleRef& style, std::string_view text) {
+  drawn_.push_back({"button", r, style ? style->name : "", std::string(text)});
+  if (!inFrame_) return false;
+  const Style& s = style ? *style : DefaultStyle();
+  const Rect px = ToPixels(r);
+  if (!(px.w > 0) || !(px.h > 0)) return false;
+  ImGui::SetCurrentContext(ctx_->imgui);
+  ImGui::SetCursorScreenPos(ImVec2(px.x, px.y));
+  const bool pressed = ImGui::InvisibleButton(NextId('b', r).c_str(), ImVec2(px.w, px.h));
+  const bool held = ImGui::IsItemActive() && ImGui::IsItemHovered();
+  DrawPicture(px, held && s.pressed ? s.pressed : s.normal);
+  DrawText(px, text, s);
+  return pressed;
+}
+
+std::string Gui::TextField(Rect r, std::string_view text, int maxChars, const StyleRef& style) {
+  std::string result(text);
+  const Style& s = style ? *style : DefaultStyle();
+  const Rect px = ToPixels(r);
+  const float size = s.fontSize * sy_;
+  if (inFrame_ && px.w > 0 && px.h > 0 && size > 0.5f && font_ && font_->FontSize > 0) {
+    ImGui::SetCurrentContext(ctx_->imgui);
+    DrawPicture(px, s.normal);
+
+    // The buffer is bytes; it has room for maxChars more characters of three bytes each (what
+    // a placeholder or any character ImGui keeps takes at most).
+    const int limit = std::max(0, maxChars);
+    std::string buffer = ctx_->ToImGui(text);
+    buffer.resize(buffer.size() + 3 * size_t(limit) + 1, '\0');
+
+    // The text sits where a label of this style would put it.
+    const float scale = size / font_->FontSize;
+    float padY = 0;
+    if (s.vcenter) {
+      const ImFontGlyph* h = font_->FindGlyphNoFallback('H');
+      const float capTop = h ? h->Y0 * scale : 0.2f * size, capH = h ? (h->Y1 - h->Y0) * scale : 0.7f * size;
+      padY = std::max(0.0f, px.h * 0.5f - capH * 0.5f - capTop);
+    }
+    struct Edit {
+      Ctx* ctx;
+      int limit;
+    } edit{ctx_.get(), limit};
+    // Inserts the frame's typed text at the cursor (over the selection), as many whole
+    // characters as the limit leaves room for.
+    const ImGuiInputTextCallback insertTyped = [](ImGuiInputTextCallbackData* d) {
+      auto* e = static_cast<Edit*>(d->UserData);
+      if (e->ctx->typed.empty()) return 0;
+      const std::string typed = std::move(e->ctx->typed);
+      e->ctx->typed.clear();
+      const int selStart = std::min(d->SelectionStart, d->SelectionEnd);
+      const int selEnd = std::max(d->SelectionStart, d->SelectionEnd);
+      const std::string_view current(d->Buf, size_t(d->BufTextLen));
+      int room = e->limit - CountChars(current) + CountChars(current.substr(size_t(selStart), size_t(selEnd - selStart)));
+      std::string insert;
+      std::string_view rest = typed;
+      while (!rest.empty() && room > 0) {
+        char32_t cp;
+        bool ok;
+        const size_t n = NextChar(rest, &cp, &ok);
+        // Line breaks, tabs and other control characters are not part of a one-line text.
+        if (ok && cp >= 0x20 && cp != 0x7F) insert += e->ctx->ToImGui(rest.substr(0, n)), --room;
+        rest.remove_prefix(n);
+      }
+      if (insert.empty()) return 0;
+      if (selEnd > selStart) d->DeleteChars(selStart, selEnd - selStart);
+      d->InsertChars(d->CursorPos, insert.data(), insert.data() + insert.size());
+      return 0;
+    };
+
+    ImGui::SetCursorScreenPos(ImVec2(px.x, px.y));
+    ImGui::SetWindowFontScale(scale);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(std::round(size * 0.2f), padY));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_Text, s.color);
+    ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, (s.color & 0x00FFFFFFu) | 0x60000000u);
+    const std::string id = NextId('f', r);
+    ctx_->fields.push_back(ImGui::GetID(id.c_str()));
+    ImGui::InputTextEx(id.c_str(), nullptr, buffer.data(), int(buffer.size()), ImVec2(px.w, px.h),
+                       ImGuiInputTextFlags_CallbackAlways, insertTyped, &edit);
+    ImGui::PopStyleColor(3);
+    ImGui::PopStyleVar();
+    ImGui::SetWindowFontScale(1);
+
+    buffer.resize(std::strlen(buffer.c_str()));
+    result = ctx_->FromImGui(buffer);
+  }
+  drawn_.push_back({"textfield", r, style ? style->name : "", result});
+  return result;
+}
+
+}  // namespace eng

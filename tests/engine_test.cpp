@@ -109,7 +109,7 @@ TEST_F(EngineFixture, LifecycleAndCopies) {
   EXPECT_EQ(log, (std::vector<std::string>{"copy.awake"}));
   log.clear();
   engine.Frame(1.0 / 60, {});
-  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "copy.start", "copy.update", "a.gui", "copy.gui"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"copy.start", "a.update", "copy.update", "a.gui", "copy.gui"}));
 
   engine.scene().Destroy(&c);
   EXPECT_EQ(engine.scene().Find("copy1"), nullptr);  // gone for lookups at once

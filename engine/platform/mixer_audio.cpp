@@ -7,6 +7,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -142,6 +147,28 @@ class MixerAudio : public AudioDevice {
   std::map<uint64_t, int> loops_;  // source → its looping channel
 };
 
+// The sound libraries below SDL print several lines of their own when there is no device;
+// while the device opens they are silenced, so that a machine without sound gets one line.
+class QuietStderr {
+ public:
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) dup2(saved_, 2), close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+#endif
+};
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenMixerAudio() {
@@ -149,7 +176,12 @@ std::unique_ptr<AudioDevice> OpenMixerAudio() {
     std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  int opened = 0;
+  {
+    QuietStderr quiet;
+    opened = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024);
+  }
+  if (opened != 0) {
     std::fprintf(stderr, "no sound: %s\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

@@ -29,24 +29,27 @@
 
 namespace eng {
 
-bool SaveFramebufferPng(int w, int h, const std::string& path) {
-  if (w <= 0 || h <= 0) {
-    std::fprintf(stderr, "cannot write %s: nothing was drawn\n", path.c_str());
-    return false;
-  }
+bool ReadFramebuffer(int w, int h, std::vector<uint8_t>* rgba) {
+  if (w <= 0 || h <= 0) return false;
   std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
-    std::fprintf(stderr, "cannot write %s: reading the frame failed (GL error 0x%x)\n", path.c_str(), err);
+  if (glGetError() != GL_NO_ERROR) return false;
+  // GL's rows run from the bottom, an image's from the top.
+  rgba->resize(pixels.size());
+  const size_t row = size_t(w) * 4;
+  for (int y = 0; y < h; ++y) std::memcpy(&(*rgba)[size_t(y) * row], &pixels[size_t(h - 1 - y) * row], row);
+  return true;
+}
+
+bool SaveFramebufferPng(int w, int h, const std::string& path) {
+  std::vector<uint8_t> rgba;
+  if (!ReadFramebuffer(w, h, &rgba)) {
+    std::fprintf(stderr, "cannot write the screenshot %s: the frame cannot be read\n", path.c_str());
     return false;
   }
-  // GL's rows run from the bottom; a PNG's from the top. The frame is opaque.
-  std::vector<uint8_t> flipped(pixels.size());
-  const size_t row = size_t(w) * 4;
-  for (int y = 0; y < h; ++y) std::memcpy(&flipped[size_t(y) * row], &pixels[size_t(h - 1 - y) * row], row);
-  for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), int(row))) {
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the frame is opaque
+  if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
     std::fprintf(stderr, "cannot write the screenshot %s\n", path.c_str());
     return false;
   }
@@ -66,10 +69,11 @@ class EglContext {
     eglTerminate(display_);
   }
 
-  bool Create(std::string* error) {
+  bool Create(std::string* error, bool* noDisplay) {
     display_ = OpenDisplay();
     if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) {
       display_ = EGL_NO_DISPLAY;
+      *noDisplay = true;
       *error = "no EGL display can be opened";
       return false;
     }
@@ -127,6 +131,7 @@ class EglContext {
 class OffscreenTarget {
  public:
   ~OffscreenTarget() {
+    if (!fbo_[0]) return;
     glDeleteFramebuffers(2, fbo_);
     glDeleteRenderbuffers(3, rb_);
   }
@@ -167,6 +172,11 @@ class OffscreenTarget {
     return true;
   }
 
+  void Bind() {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_[0]);
+    glViewport(0, 0, w_, h_);
+  }
+
   // Resolves the drawing into the framebuffer that is then bound for reading.
   void Resolve() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_[0]);
@@ -183,16 +193,48 @@ class OffscreenTarget {
 
 }  // namespace
 
+struct OffscreenGl::Impl {
+  EglContext egl;  // first in, last out: the framebuffers go while the context is current
+  OffscreenTarget target;
+  int w = 0, h = 0;
+};
+
+std::unique_ptr<OffscreenGl> OffscreenGl::Open(int w, int h, std::string* error, bool* noDisplay) {
+  auto impl = std::make_unique<Impl>();
+  bool missing = false;
+  if (!impl->egl.Create(error, &missing)) {
+    if (noDisplay) *noDisplay = missing;
+    return nullptr;
+  }
+  if (noDisplay) *noDisplay = false;
+  if (!impl->target.Create(w, h, error)) return nullptr;
+  impl->w = w, impl->h = h;
+  return std::unique_ptr<OffscreenGl>(new OffscreenGl(std::move(impl)));
+}
+
+OffscreenGl::OffscreenGl(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+OffscreenGl::~OffscreenGl() = default;
+void OffscreenGl::Bind() { impl_->target.Bind(); }
+
+bool OffscreenGl::Read(std::vector<uint8_t>* rgba) {
+  impl_->target.Resolve();
+  const bool ok = ReadFramebuffer(impl_->w, impl_->h, rgba);
+  impl_->target.Bind();
+  return ok;
+}
+
+bool OffscreenGl::SavePng(const std::string& path) {
+  impl_->target.Resolve();
+  const bool ok = SaveFramebufferPng(impl_->w, impl_->h, path);
+  impl_->target.Bind();
+  return ok;
+}
+
 bool OffscreenScreenshot(Engine& engine, const std::string& path) {
   std::string error;
-  EglContext egl;
-  if (!egl.Create(&error)) {
-    std::fprintf(stderr, "cannot write the screenshot %s: %s\n", path.c_str(), error.c_str());
-    return false;
-  }
   const int w = engine.screenWidth(), h = engine.screenHeight();
-  OffscreenTarget target;
-  if (!target.Create(w, h, &error)) {
+  auto gl = OffscreenGl::Open(w, h, &error);
+  if (!gl) {
     std::fprintf(stderr, "cannot write the screenshot %s: %s\n", path.c_str(), error.c_str());
     return false;
   }
@@ -202,8 +244,7 @@ bool OffscreenScreenshot(Engine& engine, const std::string& path) {
     return false;
   }
   renderer.Draw(engine, w, h);
-  target.Resolve();
-  return SaveFramebufferPng(w, h, path);
+  return gl->SavePng(path);
 }
 
 }  // namespace eng

@@ -168,12 +168,14 @@ struct Renderer::Impl {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     bool blended = false;  // has see-through vertices
+    bool tiles = false;    // has texture coordinates outside 0..1: its texture repeats
     int64_t lastUsed = 0;
   };
   struct GpuTexture {
     ImageRef image;
     GLuint id = 0;
     bool hasAlpha = false;
+    bool mipmapped = false;
     int64_t lastUsed = 0;
   };
   struct MeshDraw {
@@ -193,6 +195,9 @@ struct Renderer::Impl {
         uAmbient = -1, uLit = -1, uMeshTexture = -1;
   GLint uProjection = -1, uFlatTexture = -1;
   GLuint white = 0;  // a 1 × 1 white texture for meshes without a picture
+  // Mesh textures are sampled mipmapped, clamped at their edges (no seams from the far side
+  // of the picture) unless the mesh's coordinates run past them.
+  GLuint clampSampler = 0, repeatSampler = 0;
   GLuint flatVao = 0, flatVbo = 0, flatIbo = 0;
   GLint maxTextureSize = 2048;
 
@@ -233,6 +238,16 @@ struct Renderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    glGenSamplers(1, &clampSampler);
+    glGenSamplers(1, &repeatSampler);
+    for (GLuint sm : {clampSampler, repeatSampler}) {
+      const GLint wrap = sm == repeatSampler ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      glSamplerParameteri(sm, GL_TEXTURE_WRAP_S, wrap);
+      glSamplerParameteri(sm, GL_TEXTURE_WRAP_T, wrap);
+      glSamplerParameteri(sm, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glSamplerParameteri(sm, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    }
+
     glGenVertexArrays(1, &flatVao);
     glGenBuffers(1, &flatVbo);
     glGenBuffers(1, &flatIbo);
@@ -251,6 +266,8 @@ struct Renderer::Impl {
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
     if (fontTexture) glDeleteTextures(1, &fontTexture);
     glDeleteTextures(1, &white);
+    glDeleteSamplers(1, &clampSampler);
+    glDeleteSamplers(1, &repeatSampler);
     glDeleteBuffers(1, &flatVbo);
     glDeleteBuffers(1, &flatIbo);
     glDeleteVertexArrays(1, &flatVao);
@@ -274,8 +291,8 @@ struct Renderer::Impl {
     glDeleteVertexArrays(1, &m.vao);
   }
 
-  // Uploads an RGBA picture; mipmapped and repeating for meshes, plain and clamped for the
-  // GUI (whose pictures are painted at the size they are shown at).
+  // Uploads an RGBA picture; mipmapped for meshes (the samplers say how), plain and clamped
+  // for the GUI (whose pictures are painted at the size they are shown at).
   GLuint UploadImage(const Image& img, bool forMesh) {
     if (img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * size_t(img.height) * 4) return 0;
     if (img.width > maxTextureSize || img.height > maxTextureSize) {
@@ -288,9 +305,8 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-    const GLint wrap = forMesh ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (forMesh) {
       glGenerateMipmap(GL_TEXTURE_2D);
@@ -308,11 +324,18 @@ struct Renderer::Impl {
       GpuTexture t;
       t.image = img;
       t.id = UploadImage(*img, forMesh);
+      t.mipmapped = forMesh;
       for (size_t i = 3; i < img->rgba.size() && !t.hasAlpha; i += 4) t.hasAlpha = img->rgba[i] < 255;
       it = textures.emplace(img.get(), std::move(t)).first;
     }
-    it->second.lastUsed = frame;
-    return it->second.id ? &it->second : nullptr;
+    GpuTexture& t = it->second;
+    if (forMesh && !t.mipmapped && t.id) {  // a GUI picture that a mesh shows too
+      glBindTexture(GL_TEXTURE_2D, t.id);
+      glGenerateMipmap(GL_TEXTURE_2D);
+      t.mipmapped = true;
+    }
+    t.lastUsed = frame;
+    return t.id ? &t : nullptr;
   }
 
   const GpuMesh* MeshFor(const MeshRef& mesh) {
@@ -321,7 +344,10 @@ struct Renderer::Impl {
       GpuMesh g;
       g.mesh = mesh;
       g.count = GLsizei(mesh->indices.size());
-      for (const Vertex& v : mesh->vertices) g.blended |= (v.color >> 24) < 255;
+      for (const Vertex& v : mesh->vertices) {
+        g.blended |= (v.color >> 24) < 255;
+        g.tiles |= v.uv.x < 0 || v.uv.x > 1 || v.uv.y < 0 || v.uv.y > 1;
+      }
       glGenVertexArrays(1, &g.vao);
       glGenBuffers(1, &g.vbo);
       glGenBuffers(1, &g.ibo);
@@ -570,6 +596,7 @@ struct Renderer::Impl {
         glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform1f(uLit, d.gpu->mesh->unlit ? 0.0f : 1.0f);
         glBindTexture(GL_TEXTURE_2D, d.texture ? d.texture->id : white);
+        glBindSampler(0, d.texture ? (d.gpu->tiles ? repeatSampler : clampSampler) : 0);
         glBindVertexArray(d.gpu->vao);
         glDrawElements(GL_TRIANGLES, d.gpu->count, GL_UNSIGNED_INT, nullptr);
         ++stats.meshes;
@@ -577,11 +604,13 @@ struct Renderer::Impl {
       }
     };
     drawAll(opaque);
+    glBindSampler(0, 0);
     if (!blended.empty()) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
       drawAll(blended);
+      glBindSampler(0, 0);
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
@@ -593,7 +622,8 @@ struct Renderer::Impl {
   // a label on the board's face is always readable.
   void DrawLabels(Scene& scene, const ImFont& font, int screenW, int screenH, GLuint atlas) {
     const Camera& cam = scene.camera;
-    const float focal = float(screenH) / (2.0f * std::tan(glm::radians(cam.fovY) * 0.5f));
+    const float aspect = float(screenW) / float(std::max(screenH, 1));
+    const float focal = float(screenH) / (2.0f * std::tan(glm::radians(cam.EffectiveFovY(aspect)) * 0.5f));
     const ImFontGlyph* h = font.FindGlyphNoFallback('H');
     const float capRatio = h && h->Y1 > h->Y0 ? font.FontSize / (h->Y1 - h->Y0) : 1.4f;
     for (auto& o : scene.objects()) {
@@ -613,8 +643,7 @@ struct Renderer::Impl {
   }
 
   // Screen-space text elements, in reference units (800 × 1280 from the top left) scaled to
-  // the screen; the font size scales with the smaller of the two factors so that text keeps
-  // its shape and fits its rectangle.
+  // the screen; the font size scales with the height, as the GUI's labels do.
   void DrawTextElements(Scene& scene, const ImFont& font, int screenW, int screenH, GLuint atlas) {
     static const Style kPlain;
     const float sx = float(screenW) / 800.0f, sy = float(screenH) / 1280.0f;
@@ -625,7 +654,7 @@ struct Renderer::Impl {
         if (!t || t->text.empty()) continue;
         const Style& st = t->style ? *t->style : kPlain;
         const Rect box{t->rect.x * sx, t->rect.y * sy, t->rect.w * sx, t->rect.h * sy};
-        AppendBlock(font, t->text, box, st.fontSize * std::min(sx, sy), st.align, st.vcenter, st.color);
+        AppendBlock(font, t->text, box, st.fontSize * sy, st.align, st.vcenter, st.color);
       }
     }
     DrawText(atlas);

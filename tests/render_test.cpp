@@ -1,0 +1,300 @@
+// The renderer, drawing offscreen (EGL without a window, Mesa's software GL here) and read
+// back: what is drawn lands where the camera's own projection says, in the right colours.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/engine.h"
+#include "engine/platform/capture.h"
+#include "engine/platform/runner.h"
+#include "engine/render/renderer.h"
+#include "engine/text.h"
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+using eng::Rgba;
+using eng::Vec3;
+
+constexpr int kW = 240, kH = 384;  // the reference layout's shape, at 0.3×
+constexpr uint32_t kClear = Rgba(10, 20, 30);
+constexpr uint32_t kRed = Rgba(230, 20, 20), kGreen = Rgba(20, 200, 40), kMagenta = Rgba(255, 0, 255),
+                   kYellow = Rgba(255, 230, 0);
+const uint32_t kQuadrants[4] = {Rgba(255, 0, 0), Rgba(0, 255, 0), Rgba(0, 0, 255), Rgba(255, 255, 255)};
+
+// A box with a face normal on each side.
+eng::MeshRef Box(Vec3 half, uint32_t color, bool unlit) {
+  auto m = std::make_shared<eng::Mesh>();
+  m->unlit = unlit;
+  for (int axis = 0; axis < 3; ++axis)
+    for (float sign : {-1.0f, 1.0f}) {
+      Vec3 n(0), u(0), v(0);
+      n[axis] = sign, u[(axis + 1) % 3] = 1, v[(axis + 2) % 3] = 1;
+      const uint32_t base = uint32_t(m->vertices.size());
+      for (auto [a, b] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
+        m->vertices.push_back({(n + u * float(a) + v * float(b)) * half, n, {0, 0}, color});
+      for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m->indices.push_back(base + i);
+    }
+  return m;
+}
+
+// A square of side 2·half in the plane z = 0 facing the camera (normal -z unless `away`),
+// its texture's top left at the top left as the camera sees it (x right, y up).
+eng::MeshRef Square(float half, uint32_t color, eng::ImageRef texture, bool unlit, bool away = false) {
+  auto m = std::make_shared<eng::Mesh>();
+  m->unlit = unlit;
+  m->texture = std::move(texture);
+  const Vec3 n(0, 0, away ? 1 : -1);
+  m->vertices = {{{-half, half, 0}, n, {0, 0}, color},
+                 {{half, half, 0}, n, {1, 0}, color},
+                 {{half, -half, 0}, n, {1, 1}, color},
+                 {{-half, -half, 0}, n, {0, 1}, color}};
+  m->indices = {0, 1, 2, 0, 2, 3};
+  return m;
+}
+
+// 64 × 64, one colour per quadrant: top left, top right, bottom left, bottom right.
+eng::ImageRef QuadrantImage() {
+  auto img = std::make_shared<eng::Image>();
+  img->width = img->height = 64;
+  img->rgba.resize(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const uint32_t c = kQuadrants[(y >= 32) * 2 + (x >= 32)];
+      for (int k = 0; k < 4; ++k) img->rgba[size_t(y * 64 + x) * 4 + size_t(k)] = uint8_t(c >> (8 * k));
+    }
+  return img;
+}
+
+eng::PictureRef SolidPicture(uint32_t color) {
+  auto p = std::make_shared<eng::Picture>();
+  p->name = "solid";
+  p->paint = [color](int w, int h) {
+    eng::Image img;
+    img.width = w, img.height = h;
+    img.rgba.resize(size_t(w) * size_t(h) * 4);
+    for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = uint8_t(color >> (8 * (i % 4)));
+    return img;
+  };
+  return p;
+}
+
+struct PictureOverlay : eng::Component {
+  eng::PictureRef picture = SolidPicture(kMagenta);
+  void OnGUI() override {
+    eng::Gui& g = eng::GuiNow();
+    g.ReferenceScaling(800, 1280);
+    g.Texture({500, 1000, 200, 200}, picture);
+  }
+};
+
+struct Pixels {
+  std::vector<uint8_t> rgba;
+  uint32_t at(int x, int y) const {  // from the top left
+    const uint8_t* p = &rgba[size_t(y * kW + x) * 4];
+    return Rgba(p[0], p[1], p[2]);
+  }
+  // Pixels within `tol` of `color` in the box of half-size r around (x, y).
+  int Count(int x, int y, int r, uint32_t color, int tol = 40) const {
+    int n = 0;
+    for (int j = std::max(0, y - r); j < std::min(kH, y + r + 1); ++j)
+      for (int i = std::max(0, x - r); i < std::min(kW, x + r + 1); ++i) n += Near(at(i, j), color, tol);
+    return n;
+  }
+  static bool Near(uint32_t a, uint32_t b, int tol) {
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(int(a >> (8 * k) & 0xff) - int(b >> (8 * k) & 0xff)) > tol) return false;
+    return true;
+  }
+};
+
+std::string Hex(uint32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c & 0xff, c >> 8 & 0xff, c >> 16 & 0xff);
+  return buf;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    bool noDisplay = false;
+    gl = eng::OffscreenGl::Open(kW, kH, &error, &noDisplay);
+    if (!gl && noDisplay) GTEST_SKIP() << "no EGL display on this machine: " << error;
+    ASSERT_TRUE(gl) << error;
+    renderer = std::make_unique<eng::Renderer>();
+    ASSERT_TRUE(renderer->ok());
+  }
+  void TearDown() override {
+    renderer.reset();  // while the context is current
+    gl.reset();
+  }
+
+  // Runs one frame (for the GUI's draw data), draws it and reads it back.
+  Pixels Frame() {
+    engine.Frame(1.0 / 60, {});
+    renderer->Draw(engine, kW, kH);
+    Pixels p;
+    EXPECT_TRUE(gl->Read(&p.rgba));
+    return p;
+  }
+  // A world point's pixel from the top left, by the camera's own projection.
+  std::pair<int, int> ScreenOf(Vec3 world) {
+    const Vec3 s = engine.scene().camera.WorldToScreen(world, kW, kH);
+    return {int(s.x), kH - 1 - int(s.y)};
+  }
+
+  eng::Engine engine{kW, kH, "", 1};
+  std::unique_ptr<eng::OffscreenGl> gl;
+  std::unique_ptr<eng::Renderer> renderer;
+};
+
+void BuildLook(eng::Scene& s) {
+  s.camera.clearColor = kClear;
+  s.lightDirection = {0, 0, 1};  // from the camera's side, straight at the scene
+  auto add = [&](const char* name, Vec3 at, eng::MeshRef mesh) {
+    eng::Object& o = s.Create(name);
+    o.SetPosition(at);
+    o.mesh = std::move(mesh);
+    return &o;
+  };
+  add("redBox", {2, 2.5f, 0}, Box(Vec3(0.6f), kRed, true));  // +x: right of the screen
+  // Its normal points away from the camera: lit only if both faces are lit alike.
+  add("greenBack", {-2, 2.5f, 0}, Square(0.6f, kGreen, nullptr, false, true));
+  add("quadrants", {0, -0.5f, 0}, Square(1.2f, Rgba(255, 255, 255), QuadrantImage(), true));
+  // Behind the green square, hidden by it.
+  add("hidden", {-2, 2.5f, 1}, Box(Vec3(0.3f), kRed, true));
+  eng::Object& label = s.Create("scoreLabel");
+  label.SetPosition({0, -3.6f, 0});
+  auto& l = label.Add<eng::TextLabel>();
+  l.text = "121";
+  l.height = 0.8f;
+  eng::Object& text = s.Create("title");
+  auto& t = text.Add<eng::UiText>();
+  t.text = "DARTS";
+  t.rect = {0, 0, 800, 120};
+  t.style = std::make_shared<eng::Style>(eng::Style{"title", nullptr, nullptr, 80, kYellow, eng::Align::Center});
+  s.Create("overlay").Add<PictureOverlay>();
+}
+
+TEST_F(RenderTest, DrawsEachLayerWhereTheCameraAndTheLayoutPutIt) {
+  engine.Register("look", BuildLook);
+  engine.LoadSceneNow("look");
+  const Pixels px = Frame();
+  if (const char* dir = std::getenv("DARTS_RENDER_TEST_PNG")) gl->SavePng(dir);
+
+  struct Check {
+    const char* what;
+    std::pair<int, int> at;
+    uint32_t color;
+    int tol;
+  };
+  const Check checks[] = {
+      {"clear colour in a corner", {2, 2}, kClear, 0},
+      {"unlit mesh at its object's projected centre, right of the screen for +x", ScreenOf({2, 2.5f, 0}), kRed, 0},
+      {"a face turned away from the camera is lit like one toward it", ScreenOf({-2, 2.5f, 0}), kGreen, 6},
+      {"texture's top left at the top left", ScreenOf({-0.6f, 0.1f, 0}), kQuadrants[0], 2},
+      {"texture's top right", ScreenOf({0.6f, 0.1f, 0}), kQuadrants[1], 2},
+      {"texture's bottom left", ScreenOf({-0.6f, -1.1f, 0}), kQuadrants[2], 2},
+      {"texture's bottom right", ScreenOf({0.6f, -1.1f, 0}), kQuadrants[3], 2},
+      {"GUI picture inside its rectangle", {int(600 * 0.3f), int(1100 * 0.3f)}, kMagenta, 0},
+  };
+  for (const Check& c : checks) {
+    const auto [x, y] = c.at;
+    ASSERT_TRUE(x >= 0 && x < kW && y >= 0 && y < kH) << c.what;
+    EXPECT_TRUE(Pixels::Near(px.at(x, y), c.color, c.tol))
+        << c.what << ": " << Hex(px.at(x, y)) << " at " << x << "," << y << ", expected " << Hex(c.color);
+  }
+  EXPECT_NEAR(px.Count(int(600 * 0.3f), int(1100 * 0.3f), 40, kMagenta, 0), 60 * 60, 2 * 60)
+      << "the GUI picture covers its rectangle, 60 × 60 pixels, and nothing more";
+
+  // The label's letters are white pixels around its object's projected point, and about as
+  // tall as its height in the world.
+  const auto [lx, ly] = ScreenOf({0, -3.6f, 0});
+  const int white = px.Count(lx, ly, 30, Rgba(255, 255, 255), 60);
+  EXPECT_GT(white, 60) << "label at " << lx << "," << ly;
+  const int letterPx = ScreenOf({0, -4.0f, 0}).second - ScreenOf({0, -3.2f, 0}).second;
+  int top = kH, bottom = -1;
+  for (int y = ly - 30; y <= ly + 30; ++y)
+    for (int x = lx - 30; x <= lx + 30; ++x)
+      if (Pixels::Near(px.at(x, y), Rgba(255, 255, 255), 60)) top = std::min(top, y), bottom = std::max(bottom, y);
+  EXPECT_NEAR(bottom - top + 1, letterPx, 3) << "letter height in pixels";
+  EXPECT_NEAR((top + bottom) / 2.0, ly, 2.0) << "letters centred on the point";
+  // The text element: yellow letters in the top band, centred.
+  EXPECT_GT(px.Count(kW / 2, 18, 17, kYellow, 40), 80);
+  EXPECT_EQ(px.Count(30, 18, 17, kYellow, 40), 0) << "centred, not at the left";
+}
+
+// Hidden and inactive objects draw nothing; their meshes stay cached while the scene holds
+// them. A new scene's first frames free the old scene's meshes and pictures.
+TEST_F(RenderTest, CachesFollowWhatTheSceneHolds) {
+  engine.Register("look", BuildLook);
+  engine.Register("bare", [](eng::Scene& s) {
+    s.camera.clearColor = kClear;
+    s.Create("one").mesh = Box(Vec3(0.5f), kRed, true);
+  });
+  engine.LoadSceneNow("look");
+  Frame();
+  EXPECT_EQ(renderer->stats().cachedMeshes, 4);
+  EXPECT_EQ(renderer->stats().meshes, 4);
+
+  eng::Object* red = engine.scene().Find("redBox");
+  red->SetVisible(false);
+  engine.scene().Find("quadrants")->SetActive(false);
+  for (int i = 0; i < 200; ++i) Frame();
+  const Pixels px = Frame();
+  EXPECT_EQ(px.at(ScreenOf({2, 2.5f, 0}).first, ScreenOf({2, 2.5f, 0}).second), kClear);
+  EXPECT_EQ(renderer->stats().meshes, 2);
+  EXPECT_EQ(renderer->stats().cachedMeshes, 4);
+
+  engine.LoadScene("bare");
+  for (int i = 0; i < 200; ++i) Frame();
+  EXPECT_EQ(renderer->stats().cachedMeshes, 1);
+  EXPECT_EQ(renderer->stats().cachedTextures, 0);
+}
+
+// The headless runner's path: a screenshot of the engine's current frame as a PNG file. It
+// makes its own EGL context, so it runs without the fixture's.
+TEST(OffscreenScreenshot, WritesTheFrameAsPngTopRowFirst) {
+  {
+    std::string error;
+    bool noDisplay = false;
+    if (!eng::OffscreenGl::Open(16, 16, &error, &noDisplay) && noDisplay)
+      GTEST_SKIP() << "no EGL display on this machine: " << error;
+  }
+  eng::Engine engine{kW, kH, "", 1};
+  engine.Register("look", BuildLook);
+  engine.LoadSceneNow("look");
+  engine.Frame(1.0 / 60, {});
+  const std::string path = (std::filesystem::temp_directory_path() / "darts_render_test.png").string();
+  ASSERT_TRUE(eng::OffscreenScreenshot(engine, path));
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(w, kW);
+  EXPECT_EQ(h, kH);
+  Pixels px;
+  px.rgba.assign(data, data + size_t(w) * size_t(h) * 4);
+  stbi_image_free(data);
+  std::filesystem::remove(path);
+  const Vec3 red = engine.scene().camera.WorldToScreen({2, 2.5f, 0}, kW, kH);
+  EXPECT_EQ(px.at(2, 2), kClear);
+  EXPECT_EQ(px.at(int(red.x), kH - 1 - int(red.y)), kRed) << "top row first";
+}
+
+}  // namespace

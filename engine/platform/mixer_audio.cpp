@@ -178,7 +178,7 @@ std::unique_ptr<AudioDevice> OpenMixerAudio() {
   }
   int opened = 0;
   {
-    QuietStderr quiet;
+    [[maybe_unused]] QuietStderr quiet;
     opened = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024);
   }
   if (opened != 0) {

@@ -1,8 +1,10 @@
 // Screenshots without a window: a GL ES 3 context on EGL with no surface (Mesa's surfaceless
 // platform, so no display server or GPU is needed), a framebuffer of the engine's screen size,
 // the same renderer as the window, and a read-back to PNG.
+#ifndef __EMSCRIPTEN__
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#endif
 #include <GLES3/gl3.h>
 
 #include <cstdio>
@@ -56,6 +58,27 @@ bool SaveFramebufferPng(int w, int h, const std::string& path) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+
+// The browser draws only into its page's canvas.
+struct OffscreenGl::Impl {};
+std::unique_ptr<OffscreenGl> OffscreenGl::Open(int, int, std::string* error, bool* noDisplay) {
+  *error = "the browser has no offscreen GL";
+  if (noDisplay) *noDisplay = true;
+  return nullptr;
+}
+OffscreenGl::OffscreenGl(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+OffscreenGl::~OffscreenGl() = default;
+void OffscreenGl::Bind() {}
+bool OffscreenGl::Read(std::vector<uint8_t>*) { return false; }
+bool OffscreenGl::SavePng(const std::string&) { return false; }
+bool OffscreenScreenshot(Engine&, const std::string& path) {
+  std::fprintf(stderr, "cannot write the screenshot %s: the browser has no offscreen GL\n", path.c_str());
+  return false;
+}
+
+#else
+
 namespace {
 
 // An EGL display and GL ES 3 context with no window, current while it lives.
@@ -108,7 +131,7 @@ class EglContext {
       auto getPlatformDisplay =
           reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
       if (getPlatformDisplay) {
-        EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
         if (d != EGL_NO_DISPLAY) return d;
       }
     }
@@ -246,5 +269,7 @@ bool OffscreenScreenshot(Engine& engine, const std::string& path) {
   renderer.Draw(engine, w, h);
   return gl->SavePng(path);
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace eng

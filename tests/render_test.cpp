@@ -173,6 +173,10 @@ void BuildLook(eng::Scene& s) {
     o.mesh = std::move(mesh);
     return &o;
   };
+  // Two see-through squares in front of the red box, on the line from the camera through
+  // its centre, the nearer one first in the scene: they blend over it far to near.
+  add("nearGlass", {1.6f, 2.0f, -2}, Square(0.3f, Rgba(0, 0, 255, 128), nullptr, true));
+  add("farGlass", {1.8f, 2.25f, -1}, Square(0.3f, Rgba(255, 255, 255, 128), nullptr, true));
   add("redBox", {2, 2.5f, 0}, Box(Vec3(0.6f), kRed, true));  // +x: right of the screen
   // Its normal points away from the camera: lit only if both faces are lit alike.
   add("greenBack", {-2, 2.5f, 0}, Square(0.6f, kGreen, nullptr, false, true));
@@ -206,7 +210,8 @@ TEST_F(RenderTest, DrawsEachLayerWhereTheCameraAndTheLayoutPutIt) {
   };
   const Check checks[] = {
       {"clear colour in a corner", {2, 2}, kClear, 0},
-      {"unlit mesh at its object's projected centre, right of the screen for +x", ScreenOf({2, 2.5f, 0}), kRed, 0},
+      {"unlit mesh, right of the screen for +x", ScreenOf({2.4f, 2.1f, -0.6f}), kRed, 0},
+      {"see-through meshes blended far to near over it", ScreenOf({2, 2.5f, 0}), Rgba(122, 69, 197), 4},
       {"a face turned away from the camera is lit like one toward it", ScreenOf({-2, 2.5f, 0}), kGreen, 6},
       {"texture's top left at the top left", ScreenOf({-0.6f, 0.1f, 0}), kQuadrants[0], 2},
       {"texture's top right", ScreenOf({0.6f, 0.1f, 0}), kQuadrants[1], 2},
@@ -250,17 +255,18 @@ TEST_F(RenderTest, CachesFollowWhatTheSceneHolds) {
   });
   engine.LoadSceneNow("look");
   Frame();
-  EXPECT_EQ(renderer->stats().cachedMeshes, 4);
-  EXPECT_EQ(renderer->stats().meshes, 4);
+  EXPECT_EQ(renderer->stats().cachedMeshes, 6);
+  EXPECT_EQ(renderer->stats().meshes, 6);
 
   eng::Object* red = engine.scene().Find("redBox");
   red->SetVisible(false);
   engine.scene().Find("quadrants")->SetActive(false);
   for (int i = 0; i < 200; ++i) Frame();
   const Pixels px = Frame();
-  EXPECT_EQ(px.at(ScreenOf({2, 2.5f, 0}).first, ScreenOf({2, 2.5f, 0}).second), kClear);
-  EXPECT_EQ(renderer->stats().meshes, 2);
-  EXPECT_EQ(renderer->stats().cachedMeshes, 4);
+  const auto [rx, ry] = ScreenOf({2.4f, 2.1f, -0.6f});
+  EXPECT_EQ(px.at(rx, ry), kClear);
+  EXPECT_EQ(renderer->stats().meshes, 4);
+  EXPECT_EQ(renderer->stats().cachedMeshes, 6);
 
   engine.LoadScene("bare");
   for (int i = 0; i < 200; ++i) Frame();
@@ -292,7 +298,7 @@ TEST(OffscreenScreenshot, WritesTheFrameAsPngTopRowFirst) {
   px.rgba.assign(data, data + size_t(w) * size_t(h) * 4);
   stbi_image_free(data);
   std::filesystem::remove(path);
-  const Vec3 red = engine.scene().camera.WorldToScreen({2, 2.5f, 0}, kW, kH);
+  const Vec3 red = engine.scene().camera.WorldToScreen({2.4f, 2.1f, -0.6f}, kW, kH);
   EXPECT_EQ(px.at(2, 2), kClear);
   EXPECT_EQ(px.at(int(red.x), kH - 1 - int(red.y)), kRed) << "top row first";
 }

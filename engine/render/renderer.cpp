@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -51,8 +52,9 @@ void main() {
 }
 )";
 
-// Both faces are lit alike: the normal is turned toward the camera before shading.
-const char* kMeshFragment = R"(#version 300 es
+// Both faces are lit alike: the normal is turned toward the camera before shading. The
+// see-through variant drops fully clear fragments, so that they leave the depth alone.
+const char* kMeshFragment = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -66,6 +68,9 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
   vec4 color = vColor * texture(uTexture, vUv);
+#ifdef SEE_THROUGH
+  if (color.a < 0.004) discard;
+#endif
   float light = 1.0;
   float len = length(vNormal);
   if (uLit > 0.5 && len > 1e-6) {
@@ -190,9 +195,27 @@ struct Renderer::Impl {
     void clear() { vertices.clear(), indices.clear(); }
   };
 
-  GLuint meshProgram = 0, flatProgram = 0;
-  GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uCameraPosition = -1, uLightDirection = -1,
-        uAmbient = -1, uLit = -1, uMeshTexture = -1;
+  struct MeshShader {
+    GLuint program = 0;
+    GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uCameraPosition = -1, uLightDirection = -1,
+          uAmbient = -1, uLit = -1, uTexture = -1;
+    void Build(bool seeThrough) {
+      const std::string fragment =
+          std::string("#version 300 es\n") + (seeThrough ? "#define SEE_THROUGH\n" : "") + kMeshFragment;
+      program = LinkProgram(kMeshVertex, fragment.c_str());
+      if (!program) return;
+      uModel = glGetUniformLocation(program, "uModel");
+      uViewProjection = glGetUniformLocation(program, "uViewProjection");
+      uNormalMatrix = glGetUniformLocation(program, "uNormalMatrix");
+      uCameraPosition = glGetUniformLocation(program, "uCameraPosition");
+      uLightDirection = glGetUniformLocation(program, "uLightDirection");
+      uAmbient = glGetUniformLocation(program, "uAmbient");
+      uLit = glGetUniformLocation(program, "uLit");
+      uTexture = glGetUniformLocation(program, "uTexture");
+    }
+  };
+  MeshShader opaqueShader, seeThroughShader;
+  GLuint flatProgram = 0;
   GLint uProjection = -1, uFlatTexture = -1;
   GLuint white = 0;  // a 1 × 1 white texture for meshes without a picture
   // Mesh textures are sampled mipmapped, clamped at their edges (no seams from the far side
@@ -213,18 +236,9 @@ struct Renderer::Impl {
   TextBatch text;
 
   Impl() {
-    meshProgram = LinkProgram(kMeshVertex, kMeshFragment);
+    opaqueShader.Build(false);
+    seeThroughShader.Build(true);
     flatProgram = LinkProgram(kFlatVertex, kFlatFragment);
-    if (meshProgram) {
-      uModel = glGetUniformLocation(meshProgram, "uModel");
-      uViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
-      uNormalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
-      uCameraPosition = glGetUniformLocation(meshProgram, "uCameraPosition");
-      uLightDirection = glGetUniformLocation(meshProgram, "uLightDirection");
-      uAmbient = glGetUniformLocation(meshProgram, "uAmbient");
-      uLit = glGetUniformLocation(meshProgram, "uLit");
-      uMeshTexture = glGetUniformLocation(meshProgram, "uTexture");
-    }
     if (flatProgram) {
       uProjection = glGetUniformLocation(flatProgram, "uProjection");
       uFlatTexture = glGetUniformLocation(flatProgram, "uTexture");
@@ -271,9 +285,12 @@ struct Renderer::Impl {
     glDeleteBuffers(1, &flatVbo);
     glDeleteBuffers(1, &flatIbo);
     glDeleteVertexArrays(1, &flatVao);
-    if (meshProgram) glDeleteProgram(meshProgram);
+    if (opaqueShader.program) glDeleteProgram(opaqueShader.program);
+    if (seeThroughShader.program) glDeleteProgram(seeThroughShader.program);
     if (flatProgram) glDeleteProgram(flatProgram);
   }
+
+  bool ok() const { return opaqueShader.program && seeThroughShader.program && flatProgram; }
 
   // The flat vertex is Dear ImGui's own: position, uv, RGBA8 colour. `base` is the byte
   // offset of the first vertex in the bound buffer.
@@ -520,7 +537,7 @@ struct Renderer::Impl {
     glClearColor(clear.x, clear.y, clear.z, clear.w);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!meshProgram || !flatProgram) return;
+    if (!ok()) return;
     glActiveTexture(GL_TEXTURE0);
 
     if (engine.hasScene()) DrawWorld(engine.scene(), fbW, fbH);
@@ -577,24 +594,24 @@ struct Renderer::Impl {
     }
     std::sort(blended.begin(), blended.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
 
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(uCameraPosition, 1, glm::value_ptr(cam.position));
     Vec3 light = scene.lightDirection;
     light = glm::length(light) > 1e-6f ? glm::normalize(light) : Vec3(0, 0, 1);
-    glUniform3fv(uLightDirection, 1, glm::value_ptr(light));
-    glUniform1f(uAmbient, 0.45f);
-    glUniform1i(uMeshTexture, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);  // the mirrored view: both faces are drawn
-    glDisable(GL_BLEND);
-    auto drawAll = [&](const std::vector<MeshDraw>& list) {
+    auto drawAll = [&](const MeshShader& sh, const std::vector<MeshDraw>& list) {
+      glUseProgram(sh.program);
+      glUniformMatrix4fv(sh.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glUniform3fv(sh.uCameraPosition, 1, glm::value_ptr(cam.position));
+      glUniform3fv(sh.uLightDirection, 1, glm::value_ptr(light));
+      glUniform1f(sh.uAmbient, 0.45f);
+      glUniform1i(sh.uTexture, 0);
       for (const MeshDraw& d : list) {
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix4fv(sh.uModel, 1, GL_FALSE, glm::value_ptr(d.model));
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform1f(uLit, d.gpu->mesh->unlit ? 0.0f : 1.0f);
+        glUniformMatrix3fv(sh.uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform1f(sh.uLit, d.gpu->mesh->unlit ? 0.0f : 1.0f);
         glBindTexture(GL_TEXTURE_2D, d.texture ? d.texture->id : white);
         glBindSampler(0, d.texture ? (d.gpu->tiles ? repeatSampler : clampSampler) : 0);
         glBindVertexArray(d.gpu->vao);
@@ -602,16 +619,16 @@ struct Renderer::Impl {
         ++stats.meshes;
         stats.triangles += d.gpu->count / 3;
       }
+      glBindSampler(0, 0);
     };
-    drawAll(opaque);
-    glBindSampler(0, 0);
+    glDisable(GL_BLEND);
+    drawAll(opaqueShader, opaque);
+    // See-through meshes far to near, blended, still writing depth: a mesh that is mostly
+    // opaque (a picture with soft edges) hides its own far side as an opaque one does.
     if (!blended.empty()) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      drawAll(blended);
-      glBindSampler(0, 0);
-      glDepthMask(GL_TRUE);
+      drawAll(seeThroughShader, blended);
       glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
@@ -717,7 +734,7 @@ struct Renderer::Impl {
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
-bool Renderer::ok() const { return impl_->meshProgram && impl_->flatProgram; }
+bool Renderer::ok() const { return impl_->ok(); }
 void Renderer::Draw(Engine& engine, int width, int height) { impl_->Draw(engine, width, height); }
 const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
 

@@ -1,0 +1,76 @@
+// The windowed runner in a real window on a virtual screen (Xvfb): it plays a replay into the
+// game, records what it delivered, quits on the replay's quit with status 0, and writes the
+// last frame at the window's size.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/runner.h"
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(WindowedRunner, PlaysAReplayRecordsItQuitsAndWritesTheLastFrame) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("darts_windowed_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string replay = "0.10 down 20 30\n0.15 move 25 35\n0.20 up 25 35\n0.25 back\n0.40 quit\n";
+  std::ofstream(dir / "in.txt") << replay;
+  // --quit-after is only a guard: the replay's quit ends the run.
+  const std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 640x960x24' " + std::string(DARTS_BINARY) +
+                          " --size 270x480 --quit-after 60 --replay " + (dir / "in.txt").string() + " --record " +
+                          (dir / "rec.txt").string() + " --screenshot " + (dir / "shot.png").string() +
+                          " --settings " + (dir / "settings.txt").string() + " > " + (dir / "out.txt").string() +
+                          " 2> " + (dir / "err.txt").string();
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Read(dir / "err.txt");
+
+  std::vector<eng::Event> sent, recorded;
+  std::string error;
+  ASSERT_TRUE(eng::ParseReplay(replay, &sent, &error));
+  ASSERT_TRUE(eng::ParseReplay(Read(dir / "rec.txt"), &recorded, &error)) << error;
+  ASSERT_EQ(recorded.size(), sent.size()) << Read(dir / "rec.txt");
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(recorded[i].kind, sent[i].kind) << i;
+    EXPECT_EQ(recorded[i].x, sent[i].x) << i;
+    EXPECT_EQ(recorded[i].y, sent[i].y) << i;
+    // Delivered in the first frame at or after its time (frames may be slow on a busy machine).
+    EXPECT_GE(recorded[i].time, sent[i].time - 1e-6) << i;
+    EXPECT_LT(recorded[i].time, sent[i].time + 1.0) << i;
+  }
+
+  int w = 0, h = 0, n = 0;
+  ASSERT_TRUE(stbi_info((dir / "shot.png").c_str(), &w, &h, &n)) << Read(dir / "err.txt");
+  EXPECT_EQ(w, 270);
+  EXPECT_EQ(h, 480);
+  fs::remove_all(dir);
+}
+
+}  // namespace

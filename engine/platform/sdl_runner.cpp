@@ -137,6 +137,12 @@ class WindowedRun {
     }
     renderer_->Draw(e, drawW_, drawH_);
     SDL_GL_SwapWindow(window_);
+#ifndef __EMSCRIPTEN__
+    // Where the swap does not wait for the display (no vsync, a virtual screen), frames are
+    // held to at most 125 a second rather than spinning a core.
+    const double spent = double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
+    if (spent < 0.008) SDL_Delay(Uint32((0.008 - spent) * 1000));
+#endif
     return !e.quitRequested();
   }
 

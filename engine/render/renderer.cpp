@@ -361,6 +361,14 @@ struct Renderer::Impl {
       GpuMesh g;
       g.mesh = mesh;
       g.count = GLsizei(mesh->indices.size());
+      // A mesh whose indices run past its vertices is kept out of the GPU's reach.
+      for (uint32_t i : mesh->indices)
+        if (i >= mesh->vertices.size()) {
+          std::fprintf(stderr, "renderer: a mesh has an index past its %zu vertices; it is not drawn\n",
+                       mesh->vertices.size());
+          g.count = 0;
+          break;
+        }
       for (const Vertex& v : mesh->vertices) {
         g.blended |= (v.color >> 24) < 255;
         g.tiles |= v.uv.x < 0 || v.uv.x > 1 || v.uv.y < 0 || v.uv.y > 1;
@@ -586,6 +594,7 @@ struct Renderer::Impl {
       const Mesh& mesh = *o->mesh;
       if (mesh.indices.empty() || mesh.vertices.empty()) continue;
       const GpuMesh* g = MeshFor(o->mesh);
+      if (g->count == 0) continue;
       const GpuTexture* t = Texture(mesh.texture, true);
       const Mat4 model = glm::translate(Mat4(1.0f), o->position()) * glm::mat4_cast(o->rotation()) *
                          glm::scale(Mat4(1.0f), o->scale);

@@ -32,6 +32,12 @@ struct Overlay : eng::Component {
   eng::PictureRef picture = [] {
     auto p = std::make_shared<eng::Picture>();
     p->name = "bg";
+    p->paint = [](int w, int h) {
+      eng::Image img;
+      img.width = w, img.height = h;
+      img.rgba.assign(size_t(w) * size_t(h) * 4, 200);
+      return img;
+    };
     return p;
   }();
   eng::StyleRef label = std::make_shared<eng::Style>(eng::Style{"scoreLabel", nullptr, nullptr, 48});

@@ -274,6 +274,33 @@ TEST_F(RenderTest, CachesFollowWhatTheSceneHolds) {
   EXPECT_EQ(renderer->stats().cachedTextures, 0);
 }
 
+// One look used for two buttons of different sizes: each size is painted once, not once a
+// frame (the picture itself keeps only its last painting).
+TEST_F(RenderTest, APictureShownAtTwoSizesIsPaintedOncePerSize) {
+  struct TwoSizes : eng::Component {
+    eng::PictureRef picture;
+    void OnGUI() override {
+      eng::Gui& g = eng::GuiNow();
+      g.ReferenceScaling(800, 1280);
+      g.Texture({0, 0, 200, 100}, picture);
+      g.Texture({0, 200, 400, 100}, picture);
+    }
+  };
+  int paints = 0;
+  auto picture = std::make_shared<eng::Picture>();
+  picture->paint = [&paints, inner = SolidPicture(kMagenta)](int w, int h) {
+    ++paints;
+    return inner->paint(w, h);
+  };
+  engine.Register("two", [&](eng::Scene& s) { s.Create("gui").Add<TwoSizes>().picture = picture; });
+  engine.LoadSceneNow("two");
+  Pixels px;
+  for (int i = 0; i < 5; ++i) px = Frame();
+  EXPECT_EQ(paints, 2);
+  EXPECT_EQ(px.at(int(100 * 0.3f), int(50 * 0.3f)), kMagenta);
+  EXPECT_EQ(px.at(int(300 * 0.3f), int(250 * 0.3f)), kMagenta);
+}
+
 // The headless runner's path: a screenshot of the engine's current frame as a PNG file. It
 // makes its own EGL context, so it runs without the fixture's.
 TEST(OffscreenScreenshot, WritesTheFrameAsPngTopRowFirst) {

@@ -183,6 +183,23 @@ struct Renderer::Impl {
     bool mipmapped = false;
     int64_t lastUsed = 0;
   };
+  // A GUI picture's painting at one size. A picture shown at two sizes keeps both here
+  // (it keeps only its last itself), so neither is painted again every frame.
+  struct Painting {
+    PictureRef picture;
+    ImageRef image;
+    int64_t lastUsed = 0;
+  };
+  struct PaintingKey {
+    const Picture* picture;
+    int w, h;
+    bool operator==(const PaintingKey&) const = default;
+  };
+  struct PaintingHash {
+    size_t operator()(const PaintingKey& k) const {
+      return std::hash<const void*>()(k.picture) ^ (size_t(k.w) * 73856093u) ^ (size_t(k.h) * 19349663u);
+    }
+  };
   struct MeshDraw {
     const GpuMesh* gpu;
     const GpuTexture* texture;
@@ -230,6 +247,7 @@ struct Renderer::Impl {
 
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Image*, GpuTexture> textures;
+  std::unordered_map<PaintingKey, Painting, PaintingHash> paintings;
   int64_t frame = 0;
   Stats stats;
   std::vector<MeshDraw> opaque, blended;
@@ -415,6 +433,7 @@ struct Renderer::Impl {
         ++it;
       }
     }
+    std::erase_if(paintings, [&](const auto& p) { return frame - p.second.lastUsed > kKeepFrames; });
     for (auto it = textures.begin(); it != textures.end();) {
       if (frame - it->second.lastUsed > kKeepFrames) {
         glDeleteTextures(1, &it->second.id);
@@ -736,7 +755,13 @@ struct Renderer::Impl {
     if (id < 1 || size_t(id) > list.size()) return 0;
     const Gui::Texture2D& t = list[size_t(id - 1)];
     if (!t.picture || t.width <= 0 || t.height <= 0) return 0;
-    const GpuTexture* g = Texture(t.picture->At(t.width, t.height), false);
+    Painting& p = paintings[PaintingKey{t.picture.get(), t.width, t.height}];
+    if (!p.image) {
+      p.picture = t.picture;
+      p.image = t.picture->At(t.width, t.height);
+    }
+    p.lastUsed = frame;
+    const GpuTexture* g = Texture(p.image, false);
     return g ? g->id : 0;
   }
 };

@@ -1,7 +1,6 @@
-#if __has_include("scenes/art.h")  // until the art library is in
 // The scene "practiceGame": one player counts 301 or 501 down.
 #include "engine/text.h"
-#include "scenes/art.h"
+#include "scenes/look.h"
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
 #include "scripts/practiceGameScript.h"
@@ -10,17 +9,16 @@ namespace game {
 
 void BuildPracticeGame(eng::Scene& scene) {
   Stage stage = BuildStage(scene, "practiceGame", "mainGame");
-  eng::Object& label = AddScoreLabel(scene, "score3DText", {400, 150}, 5.0f);
+  eng::Object& label = AddScoreLabel(scene, "score3DText", {400, 130}, 3.2f);
 
   auto& c = stage.controller->Add<practiceGameScript>();
   c.dart = stage.dart;
   c.t1 = stage.markers[0], c.t2 = stage.markers[1], c.t3 = stage.markers[2];
   c.score3DText = label.Get<eng::TextLabel>();
-  c.pActive = art::PlayerBadge("pActive", true);
-  c.pauseBtn = art::PauseButton();
+  c.pActive = look::PlayerBadge("pActive", true);
+  c.pauseBtn = look::IconButton("pauseBtn", look::Icon::Pause);
   c.PausePopUp = stage.pausePopUp;
   stage.pausePopUp->Get<pauseOverlay>()->game = &c;
 }
 
 }  // namespace game
-#endif

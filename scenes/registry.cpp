@@ -3,10 +3,13 @@
 namespace game {
 
 void RegisterScenes(eng::Engine& engine) {
-  engine.Register("welcome", [](eng::Scene&) {});
-#if __has_include("scenes/art.h")
+  // Scene names are matched without regard to letter case: "pVp" and "pvp" are one scene.
+  engine.Register("welcome", BuildWelcome);
+  engine.Register("mainMenu", BuildMainMenu);
+  engine.Register("getNames", BuildGetNames);
+  engine.Register("selectGame", BuildSelectGame);
   engine.Register("practiceGame", BuildPracticeGame);
-#endif
+  engine.Register("win", BuildWin);
 }
 
 }  // namespace game

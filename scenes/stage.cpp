@@ -1,9 +1,8 @@
-#if __has_include("scenes/art.h")  // until the art library is in
 #include "scenes/stage.h"
 
 #include "engine/audio.h"
 #include "engine/text.h"
-#include "scenes/art.h"
+#include "scenes/look.h"
 #include "scenes/board.h"
 #include "scenes/screenAnchor.h"
 #include "scripts/Dart.h"
@@ -16,7 +15,7 @@ namespace {
 
 eng::Prefab DartPrefab(uint32_t flightColor) {
   auto mesh = std::make_shared<const eng::Mesh>(DartMesh(flightColor));
-  auto hit = art::HitSound();
+  auto hit = look::HitSound();
   return [mesh, hit](eng::Object& o) {
     o.mesh = mesh;
     o.scale = eng::Vec3(kDartScale);
@@ -41,7 +40,7 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag)
   scene.camera.minFovX = 35;
   scene.camera.nearPlane = 1;
   scene.camera.farPlane = 400;
-  scene.camera.clearColor = art::kSceneBackdrop;
+  scene.camera.clearColor = look::kSceneBackdrop;
   scene.lightDirection = {0.35f, -0.45f, 1.0f};
 
   // The board: one visible object, and one static collider per region name.
@@ -77,14 +76,14 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag)
 
   stage.pausePopUp = &scene.Create("PausePopUp");
   auto& overlay = stage.pausePopUp->Add<pauseOverlay>();
-  overlay.picture = art::PausePicture();
-  overlay.resumeBtn = art::ResumeButton();
-  overlay.restartBtn = art::RestartOverlayButton();
-  overlay.menuBtn = art::MenuOverlayButton();
+  overlay.picture = look::PausePicture();
+  overlay.resumeBtn = look::Button("resumeBtn", "RESUME");
+  overlay.restartBtn = look::Button("restartBtn", "RESTART");
+  overlay.menuBtn = look::Button("menuBtn", "MENU");
   stage.pausePopUp->SetActive(false);
 
-  stage.dart = DartPrefab(art::kDartFlights1);
-  stage.dart2 = DartPrefab(art::kDartFlights2);
+  stage.dart = DartPrefab(look::kDartFlights1);
+  stage.dart2 = DartPrefab(look::kDartFlights2);
   return stage;
 }
 
@@ -93,7 +92,7 @@ eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 refer
   auto& label = o.Add<eng::TextLabel>();
   label.field = field;
   label.height = height;
-  label.color = art::kScoreText;
+  label.color = look::kScoreText;
   auto& anchor = o.Add<ScreenAnchor>();
   anchor.point = referencePoint;
   anchor.planeZ = -20;
@@ -101,4 +100,3 @@ eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 refer
 }
 
 }  // namespace game
-#endif

@@ -71,6 +71,9 @@ int64_t TicksFor(double seconds);
 // co_await Wait(s): resume once s seconds of scaled game time have passed (at the first
 // resume point at or after the deadline tick). Wait(0) resumes at the next resume point.
 struct Wait {
+  // A constructor rather than an aggregate: clang 14 (the browser build's) has no C++20
+  // parenthesized aggregate initialisation.
+  explicit Wait(double s) : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept {

@@ -8,15 +8,20 @@
 #include <sstream>
 
 #include "engine/platform/runner.h"
+#include "engine/platform/web_runner.h"
 
 namespace eng {
 
 std::string DefaultSettingsPath() {
+#ifdef __EMSCRIPTEN__
+  return WebSettingsPath();  // SDL's folder is memory only in the browser; this one is IndexedDB
+#else
   char* dir = SDL_GetPrefPath("darts3d", "darts");
   if (!dir) return "settings.txt";
   std::string path = std::string(dir) + "settings.txt";
   SDL_free(dir);
   return path;
+#endif
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "engine/platform/capture.h"
 #include "engine/platform/mixer_audio.h"
 #include "engine/platform/runner.h"
+#include "engine/platform/web_runner.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -106,6 +107,9 @@ class WindowedRun {
     engine_->urlOpener = [](const std::string& url) {
       if (SDL_OpenURL(url.c_str()) != 0) std::fprintf(stderr, "cannot open a link: %s\n", SDL_GetError());
     };
+#ifdef __EMSCRIPTEN__
+    WebAttach(*engine_);
+#endif
     game_.registerScenes(*engine_);
     if (!engine_->LoadSceneNow(game_.firstScene)) return Fail(1);
 
@@ -124,6 +128,9 @@ class WindowedRun {
     events_.clear();
     feed_->Take(t, &events_);
     Poll(t);
+#ifdef __EMSCRIPTEN__
+    WebPoll(t, &events_);
+#endif
     recorder_.Write(events_);
 
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -133,11 +140,15 @@ class WindowedRun {
 
     if (e.gui.wantsText() != textInput_) {
       textInput_ = e.gui.wantsText();
+#ifndef __EMSCRIPTEN__  // the page's hidden input brings up the phone's keyboard instead
       textInput_ ? SDL_StartTextInput() : SDL_StopTextInput();
+#endif
     }
     renderer_->Draw(e, drawW_, drawH_);
     SDL_GL_SwapWindow(window_);
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    WebFrameDone(e, double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency()));
+#else
     // Where the swap does not wait for the display (no vsync, a virtual screen), frames are
     // held to at most 125 a second rather than spinning a core.
     const double spent = double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
@@ -295,6 +306,7 @@ int RunWindowed(const Options& options, const Game& game) {
   if (!run->Open()) {
     const int code = run->exitCode();
     delete run;
+    WebFailed(code);
     return code;
   }
   emscripten_set_main_loop_arg(
@@ -304,6 +316,7 @@ int RunWindowed(const Options& options, const Game& game) {
           emscripten_cancel_main_loop();
           r->Finish();
           delete r;
+          WebClosed();
         }
       },
       run, 0, 1);

@@ -1,0 +1,74 @@
+// The browser build's side of the windowed runner (see web_runner.h); compiled into the
+// browser build only. The functions declared extern "C" below are JavaScript, in
+// web/darts-library.js.
+#ifdef __EMSCRIPTEN__
+
+#include "engine/platform/web_runner.h"
+
+#include <cstdio>
+
+namespace {
+
+extern "C" {
+void darts_web_persist();
+void darts_web_open_url(const char* url);
+int darts_web_take_event(char* text, int size);
+void darts_web_frame(double ms, int wantsText, const float* fields, int fieldCount);
+void darts_web_closed();
+void darts_web_failed(int exitCode);
+}
+
+// What darts_web_take_event returns.
+enum PageEvent { kNone = 0, kBack = 1, kText = 2, kKey = 3 };
+
+}  // namespace
+
+namespace eng {
+
+std::string WebSettingsPath() { return "/persist/settings.txt"; }
+
+void WebAttach(Engine& engine) {
+  engine.settings.onWrite = [] { darts_web_persist(); };
+  // The engine has already refused anything but web and store links.
+  engine.urlOpener = [](const std::string& url) { darts_web_open_url(url.c_str()); };
+  std::fprintf(stderr, "settings: vol=%d\n", engine.settings.GetInt("vol"));
+}
+
+void WebPoll(double t, std::vector<Event>* events) {
+  char text[256];
+  for (;;) {
+    const int kind = darts_web_take_event(text, int(sizeof text));
+    if (kind == kNone) break;
+    Event e;
+    e.time = t;
+    if (kind == kBack) {
+      e.kind = Event::Kind::Back;
+    } else if (kind == kText || kind == kKey) {
+      e.kind = kind == kText ? Event::Kind::Text : Event::Kind::Key;
+      e.text = text;
+    } else {
+      continue;
+    }
+    events->push_back(std::move(e));
+  }
+}
+
+void WebFrameDone(const Engine& engine, double seconds) {
+  // Text fields as fractions of the screen (the GUI records reference units, 800 × 1280), so
+  // that a touch ending on one can focus the hidden input while the touch still counts as a
+  // gesture (some phones raise the keyboard only then).
+  std::vector<float> fields;
+  for (const GuiRecord& r : engine.gui.drawn()) {
+    if (r.kind != "textfield") continue;
+    fields.insert(fields.end(), {r.rect.x / 800.f, r.rect.y / 1280.f, r.rect.w / 800.f, r.rect.h / 1280.f});
+  }
+  darts_web_frame(seconds * 1000.0, engine.gui.wantsText() ? 1 : 0, fields.data(), int(fields.size() / 4));
+}
+
+void WebClosed() { darts_web_closed(); }
+
+void WebFailed(int exitCode) { darts_web_failed(exitCode); }
+
+}  // namespace eng
+
+#endif

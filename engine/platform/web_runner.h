@@ -1,0 +1,45 @@
+// The browser build's additions to the windowed runner: what the page gives the game that SDL
+// does not. The page side is web/darts-page.js (with web/darts-pre.js and web/darts-library.js
+// linked into darts.js):
+//   - settings in IndexedDB: a folder mounted before main() and synced after each write;
+//   - the phone's back gesture (a history entry) and the Escape key typed into the page's
+//     hidden text input, as back-key releases;
+//   - the on-screen keyboard: a hidden input focused while a text field wants text, whose
+//     typing arrives as Text and Key events;
+//   - links in a new tab without access to the game's page;
+//   - the first-frame line, frame times, and the closing and error screens.
+#pragma once
+
+#ifdef __EMSCRIPTEN__
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/input.h"
+
+namespace eng {
+
+// The settings file inside the IndexedDB folder (kept in memory where storage is refused).
+std::string WebSettingsPath();
+
+// Once the engine exists: the storage sync after each settings write, the link opener, and one
+// start line on standard error ("settings: vol=N").
+void WebAttach(Engine& engine);
+
+// Appends the page's events of this frame (back gestures, typed text, editing keys) at time t.
+void WebPoll(double t, std::vector<Event>* events);
+
+// After a frame was drawn: `seconds` of work in it; keeps the hidden input's focus in step with
+// the GUI's text fields.
+void WebFrameDone(const Engine& engine, double seconds);
+
+// The game quit: the page shows its closing screen.
+void WebClosed();
+
+// The game could not start (no WebGL 2 context, ...): the page says so.
+void WebFailed(int exitCode);
+
+}  // namespace eng
+
+#endif

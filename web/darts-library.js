@@ -1,0 +1,47 @@
+// The JavaScript that the game's C++ calls (engine/platform/web_runner.cpp), linked into darts.js
+// with --js-library. Each function hands over to the page (darts-page.js, as Module.darts) or,
+// for the settings, to the storage code of darts-pre.js (Module.dartsStorage).
+mergeInto(LibraryManager.library, {
+  darts_web_persist: function () {
+    if (Module.dartsStorage) Module.dartsStorage.persist();
+  },
+
+  darts_web_open_url: function (url) {
+    var u = UTF8ToString(url);
+    // A new tab that gets no handle on the game's page (no window.opener, no referrer).
+    var w = window.open(u, '_blank', 'noopener,noreferrer');
+    if (w) w.opener = null;
+  },
+
+  // The next queued page event: 0 none, 1 back, 2 text, 3 key; text and key names are written
+  // to `text` as UTF-8 (at most size - 1 bytes, never a cut character).
+  darts_web_take_event: function (text, size) {
+    var page = Module.darts;
+    var e = page && page.takeEvent();
+    if (!e) return 0;
+    if (e.kind === 1) return 1;
+    var s = e.text;
+    while (lengthBytesUTF8(s) > size - 1) s = Array.from(s).slice(0, -1).join('');
+    stringToUTF8(s, text, size);
+    return e.kind;
+  },
+
+  darts_web_frame: function (ms, wantsText, fields, count) {
+    var page = Module.darts;
+    if (!page) return;
+    var rects = [];
+    for (var i = 0; i < count; ++i) {
+      var p = (fields >> 2) + i * 4;
+      rects.push([HEAPF32[p], HEAPF32[p + 1], HEAPF32[p + 2], HEAPF32[p + 3]]);
+    }
+    page.frameDone(ms, wantsText !== 0, rects);
+  },
+
+  darts_web_closed: function () {
+    if (Module.darts) Module.darts.closed();
+  },
+
+  darts_web_failed: function (code) {
+    if (Module.darts) Module.darts.failed(code);
+  },
+});

@@ -1,0 +1,322 @@
+// The page around the game (index.html): loads darts.js and darts.wasm with a progress bar,
+// says clearly when the browser cannot run the game, and gives the game what SDL does not:
+// sound that starts at the first touch, the phone's back gesture, the on-screen keyboard, the
+// closing screen. The game reaches this file through Module.darts (see darts-library.js).
+//
+// Console lines: the game's own log on console.log, exactly as the game writes it; the game's
+// standard error on console.warn; the page's own lines start with "darts:", "audio:" or
+// "frame", on console.info, console.debug or console.error.
+'use strict';
+
+(function () {
+  var canvas = document.getElementById('canvas');
+  var input = document.getElementById('text');
+  var loading = document.getElementById('loading');
+  var bar = document.getElementById('loading-bar');
+  var loadingText = document.getElementById('loading-text');
+
+  // --- messages instead of a blank page ------------------------------------------------------
+
+  var finished = false;  // closed, failed or lost: the game no longer runs
+
+  function showMessage(title, text, offerReload) {
+    finished = true;
+    loading.hidden = true;
+    canvas.hidden = true;
+    input.blur();
+    document.getElementById('message-title').textContent = title;
+    document.getElementById('message-text').textContent = text;
+    document.getElementById('message-reload').hidden = !offerReload;
+    document.getElementById('message').hidden = false;
+    var ctx = audioContext();
+    if (ctx && ctx.state === 'running') ctx.suspend();
+  }
+  document.getElementById('message-reload').addEventListener('click', function () {
+    location.reload();
+  });
+
+  function failWith(title, text, consoleLine) {
+    console.error('darts: ' + consoleLine);
+    showMessage(title, text, true);
+  }
+
+  // --- WebGL 2 -------------------------------------------------------------------------------
+
+  function hasWebGL2() {
+    if (typeof WebGL2RenderingContext === 'undefined') return false;
+    try {
+      var gl = document.createElement('canvas').getContext('webgl2');
+      if (!gl) return false;
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  canvas.addEventListener('webglcontextlost', function () {
+    if (finished) return;
+    if (Module.pauseMainLoop) Module.pauseMainLoop();
+    failWith('The picture was lost',
+             'The browser took the graphics away from the game (this happens when a phone runs ' +
+             'short of memory). Reload the page to play on.',
+             'the WebGL context was lost');
+  });
+
+  // --- loading -------------------------------------------------------------------------------
+
+  var progress = { wasm: [0, 0], data: [0, 0] };  // [bytes arrived, bytes expected]
+
+  function showProgress() {
+    var got = progress.wasm[0] + progress.data[0], total = progress.wasm[1] + progress.data[1];
+    var f = total > 0 ? Math.min(got / total, 1) : 0;
+    bar.style.width = (f * 100).toFixed(1) + '%';
+    loadingText.textContent = total > 0 ? 'Loading… ' + Math.round(f * 100) + '%' : 'Loading…';
+  }
+
+  // The .wasm file compiles while it streams in; the bytes are counted on the way for the bar.
+  function instantiateWasm(imports, receive) {
+    fetch('darts.wasm', { credentials: 'same-origin' }).then(function (res) {
+      if (!res.ok) throw new Error('darts.wasm: HTTP ' + res.status);
+      progress.wasm[1] = Number(res.headers.get('Content-Length')) || 0;
+      showProgress();
+      var canStream = res.body && typeof TransformStream === 'function' &&
+                      typeof WebAssembly.instantiateStreaming === 'function';
+      if (!canStream) {
+        return res.arrayBuffer().then(function (bytes) {
+          progress.wasm[0] = progress.wasm[1] = bytes.byteLength;
+          showProgress();
+          return WebAssembly.instantiate(bytes, imports);
+        });
+      }
+      var counted = res.body.pipeThrough(new TransformStream({
+        transform: function (chunk, out) {
+          progress.wasm[0] += chunk.byteLength;
+          showProgress();
+          out.enqueue(chunk);
+        },
+      }));
+      return WebAssembly.instantiateStreaming(
+          new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+    }).then(function (result) {
+      receive(result.instance, result.module);
+    }).catch(function (e) {
+      failWith('The game did not load',
+               'Its code could not be fetched or started (' + e.message + '). Check the connection and reload.',
+               'loading darts.wasm failed: ' + e.message);
+    });
+    return {};  // the exports come later, through receive()
+  }
+
+  var lastError = '';
+
+  var Module = window.Module = {
+    canvas: canvas,
+    print: function (line) { console.log(line); },
+    printErr: function (line) { lastError = line; console.warn(line); },
+    // emscripten reports the packaged data's download as "... (arrived/expected)".
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) { progress.data = [Number(m[1]), Number(m[2])]; showProgress(); }
+    },
+    instantiateWasm: instantiateWasm,
+    onAbort: function (what) {
+      failWith('The game stopped',
+               'It met an error it cannot go on from (' + String(what) + '). Reload the page to start again.',
+               'the game aborted: ' + String(what));
+    },
+  };
+
+  // --- the game's calls (darts-library.js) ---------------------------------------------------
+
+  var queue = [];            // page events for the next frame: {kind: 1 back | 2 text | 3 key, text}
+  var frames = 0;
+  var lastFrameAt = 0;
+  var stats = { step: [], interval: [] };
+  var fields = [];           // the text fields of the last frame, as fractions of the canvas
+  var wantText = false;
+  var preFocus = 0;          // frames the input stays focused by a touch before the game asks
+
+  Module.darts = {
+    takeEvent: function () { return queue.shift(); },
+
+    frameDone: function (ms, wants, rects) {
+      var now = performance.now();
+      if (++frames === 1) {
+        loading.hidden = true;
+        console.debug('frame 1 at ' + now.toFixed(0) + ' ms');
+        watchAudio();
+      } else {
+        stats.interval.push(now - lastFrameAt);
+      }
+      stats.step.push(ms);
+      if (stats.step.length > 2000) { stats.step.shift(); stats.interval.shift(); }
+      lastFrameAt = now;
+      fields = rects;
+      if (wants !== wantText) {
+        wantText = wants;
+        if (wants) focusInput(); else input.blur();
+      } else if (!wants && document.activeElement === input && --preFocus <= 0) {
+        input.blur();
+      }
+    },
+
+    closed: function () {
+      console.info('darts: closed');
+      showMessage('Thanks for playing', 'You can close this tab.', false);
+    },
+
+    failed: function (code) {
+      failWith('The game could not start',
+               (lastError || 'It stopped before its first frame') + '. Reload to try again.',
+               'the game could not start (exit code ' + code + '): ' + lastError);
+    },
+  };
+
+  // Frame figures for the benchmark: step is the game's work in a frame, interval the time
+  // between two frames, both in milliseconds, over the last 2000 frames.
+  window.dartsStats = function () {
+    function summary(xs) {
+      var s = xs.slice().sort(function (a, b) { return a - b; });
+      var sum = s.reduce(function (a, b) { return a + b; }, 0);
+      return { n: s.length, mean: s.length ? sum / s.length : 0,
+               p95: s.length ? s[Math.floor(s.length * 0.95)] : 0, max: s.length ? s[s.length - 1] : 0 };
+    }
+    return { frames: frames, step: summary(stats.step), interval: summary(stats.interval) };
+  };
+  window.dartsStatsReset = function () { stats.step = []; stats.interval = []; };
+
+  // --- touch: no scrolling, zooming, selecting or long-press menu ----------------------------
+
+  function stop(e) { if (e.cancelable) e.preventDefault(); }
+  document.addEventListener('touchmove', stop, { passive: false });
+  canvas.addEventListener('touchstart', stop, { passive: false });
+  canvas.addEventListener('touchend', stop, { passive: false });  // no emulated mouse after a tap
+  ['gesturestart', 'gesturechange', 'gestureend', 'dblclick', 'contextmenu', 'selectstart']
+      .forEach(function (t) { document.addEventListener(t, stop, { passive: false }); });
+
+  // --- sound and the back gesture wait for the first real gesture ----------------------------
+
+  function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+
+  // A phone keeps an AudioContext suspended until a gesture, and a touchstart is not one yet:
+  // each of these events tries again until the context runs.
+  function resumeAudio() {
+    var ctx = audioContext();
+    if (!finished && ctx && ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume().catch(function () {});
+  }
+
+  function watchAudio() {
+    var ctx = audioContext();
+    if (!ctx) { console.info('audio: none'); return; }
+    console.info('audio: ' + ctx.state);
+    ctx.addEventListener('statechange', function () { console.info('audio: ' + ctx.state); });
+  }
+
+  // The back gesture leaves the page unless there is an entry of ours to go back to; one pushed
+  // before any gesture is skipped by the browser, so it waits for the first one.
+  var backArmed = false;
+  function armBack() {
+    if (backArmed || finished) return;
+    history.pushState({ darts: 'back' }, '');
+    backArmed = true;
+  }
+  window.addEventListener('popstate', function () {
+    if (finished) return;
+    backArmed = false;
+    queue.push({ kind: 1 });
+    armBack();
+  });
+
+  function onGesture(e) {
+    if (!e.isTrusted) return;
+    resumeAudio();
+    armBack();
+  }
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (t) {
+    window.addEventListener(t, onGesture, { capture: true, passive: true });
+  });
+
+  // --- the on-screen keyboard ----------------------------------------------------------------
+  //
+  // A hidden input holds one placeholder character with the caret after it. What the keyboard
+  // types after it is sent as text; deleting into it is a backspace. While a word is being
+  // composed (suggestion keyboards) the changes are sent as they come, as backspaces and text.
+  // Key events typed into it stay away from SDL, which would cancel them.
+
+  var PLACEHOLDER = '\u00a0';
+  var lastValue = PLACEHOLDER;
+  var composing = false;
+
+  function resetInput() {
+    input.value = PLACEHOLDER;
+    lastValue = PLACEHOLDER;
+    try { input.setSelectionRange(1, 1); } catch (e) { /* not focused */ }
+  }
+
+  function focusInput() {
+    if (finished) return;
+    if (document.activeElement !== input) input.focus({ preventScroll: true });
+    resetInput();
+  }
+
+  function sendChanges() {
+    var now = Array.from(input.value), before = Array.from(lastValue);
+    var same = 0;
+    while (same < now.length && same < before.length && now[same] === before[same]) ++same;
+    for (var i = same; i < before.length; ++i) queue.push({ kind: 3, text: 'backspace' });
+    if (same < now.length) queue.push({ kind: 2, text: now.slice(same).join('') });
+    lastValue = input.value;
+    if (!composing) resetInput();
+  }
+
+  input.addEventListener('compositionstart', function () { composing = true; });
+  input.addEventListener('compositionend', function () { composing = false; sendChanges(); });
+  input.addEventListener('input', sendChanges);
+
+  var editingKeys = { Enter: 'return', Delete: 'delete', ArrowLeft: 'left', ArrowRight: 'right',
+                      Home: 'home', End: 'end' };
+  input.addEventListener('keydown', function (e) {
+    e.stopPropagation();
+    if (e.isComposing) return;
+    if (e.key === 'Escape') { e.preventDefault(); return; }  // the back key, on its release
+    var name = editingKeys[e.key];
+    if (name) { e.preventDefault(); queue.push({ kind: 3, text: name }); }
+  });
+  input.addEventListener('keyup', function (e) {
+    e.stopPropagation();
+    if (e.key === 'Escape') queue.push({ kind: 1 });
+  });
+  input.addEventListener('keypress', function (e) { e.stopPropagation(); });
+
+  // A touch that ends on a text field focuses the input while it still counts as a gesture:
+  // some phones show the keyboard only for a focus made inside one.
+  canvas.addEventListener('touchend', function (e) {
+    var t = e.changedTouches[0];
+    if (!t || !fields.length) return;
+    var r = canvas.getBoundingClientRect();
+    var x = (t.clientX - r.left) / r.width, y = (t.clientY - r.top) / r.height;
+    var onField = fields.some(function (f) { return x >= f[0] && x < f[0] + f[2] && y >= f[1] && y < f[1] + f[3]; });
+    if (onField) { focusInput(); preFocus = 3; }
+  });
+
+  // --- start ---------------------------------------------------------------------------------
+
+  if (!hasWebGL2()) {
+    failWith('This browser cannot show the game',
+             'The game draws with WebGL 2, which this browser does not offer (or has switched off). ' +
+             'Try a current Chrome, Firefox or Safari.',
+             'WebGL 2 is not available');
+    return;
+  }
+  showProgress();
+  var script = document.createElement('script');
+  script.src = 'darts.js';
+  script.async = true;
+  script.onerror = function () {
+    failWith('The game did not load', 'Its code could not be fetched. Check the connection and reload.',
+             'loading darts.js failed');
+  };
+  document.body.appendChild(script);
+})();

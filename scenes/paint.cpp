@@ -53,10 +53,6 @@ int ArcSteps(float radius, float sweep) {
 
 // [SECTION] colours and paints -------------------------------------------------------------
 
-Color Hex(uint32_t rgb, float alpha) {
-  return {float((rgb >> 16) & 255) / 255.f, float((rgb >> 8) & 255) / 255.f, float(rgb & 255) / 255.f,
-          alpha};
-}
 Color Mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }

@@ -30,7 +30,9 @@ struct Color {
   float r = 0, g = 0, b = 0, a = 1;
 };
 // 0xRRGGBB.
-Color Hex(uint32_t rgb, float alpha = 1);
+constexpr Color Hex(uint32_t rgb, float alpha = 1) {
+  return {float((rgb >> 16) & 255) / 255.f, float((rgb >> 8) & 255) / 255.f, float(rgb & 255) / 255.f, alpha};
+}
 Color Mix(Color a, Color b, float t);
 Color Alpha(Color c, float alpha);    // the same colour with another alpha
 Color Shade(Color c, float k);        // rgb × k (k < 1 darker), clamped

@@ -1,0 +1,253 @@
+// The game's sounds, synthesised: a dart's thud, the win jingle, the lose motif and the menu
+// music loop. Everything is generated at scene build, so it is kept cheap: oscillators are
+// rotating phasors (no sine call per sample), the plucked notes a short delay line.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "scenes/art.h"
+
+namespace art {
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr float kTwoPi = 6.2831853f;
+
+float Midi(float note) { return 440.f * std::pow(2.f, (note - 69.f) / 12.f); }
+
+// One period of a sine, finely enough sampled to read without interpolation (-80 dB).
+constexpr int kTableBits = 14;
+constexpr int kTableShift = 32 - kTableBits;
+const std::vector<float>& SineTable() {
+  static const std::vector<float> table = [] {
+    std::vector<float> t(size_t(1) << kTableBits);
+    for (size_t i = 0; i < t.size(); ++i) t[i] = float(std::sin(6.283185307179586 * double(i) / double(t.size())));
+    return t;
+  }();
+  return table;
+}
+
+// A repeatable noise source.
+struct Noise {
+  uint32_t s;
+  float Next() {
+    s ^= s << 13, s ^= s >> 17, s ^= s << 5;
+    return float(s) / 2147483648.f - 1.f;
+  }
+};
+
+// A buffer of samples being mixed. A looped buffer wraps what runs past its end round to its
+// start, so a note still ringing at the end of the loop carries on into its beginning and the
+// loop joins without a seam.
+struct Track {
+  std::vector<float> s;
+  bool loop = false;
+  explicit Track(float seconds, bool looped = false) : s(size_t(seconds * kRate), 0.f), loop(looped) {}
+  int size() const { return int(s.size()); }
+  void Mix(int start, const std::vector<float>& v) {
+    const int n = size(), len = int(v.size());
+    int k = std::max(0, -start);
+    for (; k < len && start + k < n; ++k) s[size_t(start + k)] += v[size_t(k)];
+    if (loop)
+      for (; k < len && start + k - n < n; ++k) s[size_t(start + k - n)] += v[size_t(k)];
+  }
+  void Add(int i, float v) {  // notes start inside the track and ring for less than its length
+    if (i >= size()) {
+      if (!loop) return;
+      i -= size();
+    }
+    if (i >= 0 && i < size()) s[size_t(i)] += v;
+  }
+};
+
+// A note of a few harmonics under an attack / exponential-decay envelope. `partials` gives
+// each harmonic's level; higher ones die away faster, as in struck and plucked things.
+void Note(Track& t, float start, float seconds, float freq, float level, float attack, float decay,
+          std::initializer_list<float> partials, float release = 0.02f) {
+  const int i0 = int(start * kRate), n = int(seconds * kRate), nr = int(release * kRate);
+  // Each harmonic reads a sine table with a 32-bit phase that wraps by itself; its level
+  // falls in steps of 32 samples, too small to hear.
+  const std::vector<float>& table = SineTable();
+  std::vector<float> out(static_cast<size_t>(n + nr));
+  int h = 1;
+  for (float p : partials) {
+    const double f = double(freq) * h++;
+    if (f >= kRate * 0.45 || p <= 0) continue;
+    const uint32_t inc = uint32_t(f / kRate * 4294967296.0);
+    const float fall = std::exp(-32.f / (decay * kRate / float(h - 1)));
+    uint32_t phase = 0;
+    float amp = p;
+    for (int i0b = 0; i0b < n + nr; i0b += 32) {
+      const int end = std::min(n + nr, i0b + 32);
+      for (int i = i0b; i < end; ++i) {
+        out[size_t(i)] += amp * table[phase >> kTableShift];
+        phase += inc;
+      }
+      amp *= fall;
+    }
+  }
+  const int na = std::max(1, int(attack * kRate));
+  for (int i = 0; i < n + nr; ++i) {
+    float a = i < na ? float(i) / float(na) : 1.f;
+    if (i >= n) a *= 1.f - float(i - n) / float(std::max(nr, 1));  // a short release, no click
+    out[size_t(i)] *= a * level;
+  }
+  t.Mix(i0, out);
+}
+
+// A plucked string (Karplus-Strong): a burst of noise circulating in a delay line one period
+// long, softened a little on every pass.
+void Pluck(Track& t, float start, float seconds, float freq, float level, Noise& noise, float damping = 0.996f) {
+  int period = std::max(2, int(std::lround(kRate / freq)));
+  std::vector<float> line(static_cast<size_t>(period));
+  float lp = 0;
+  for (auto& v : line) {
+    lp += 0.5f * (noise.Next() - lp);  // a darker burst gives a rounder pluck
+    v = lp;
+  }
+  const int i0 = int(start * kRate), n = int(seconds * kRate), fade = kRate / 50;
+  std::vector<float> out(static_cast<size_t>(n));
+  size_t at = 0;
+  for (int i = 0; i < n; ++i) {
+    size_t next = at + 1 == line.size() ? 0 : at + 1;
+    float v = line[at];
+    line[at] = damping * 0.5f * (line[at] + line[next]);
+    at = next;
+    float a = i < 32 ? float(i) / 32.f : 1.f;
+    if (i > n - fade) a *= float(n - i) / float(fade);
+    out[size_t(i)] = v * a * level;
+  }
+  t.Mix(i0, out);
+}
+
+// Fades the ends (unless the track loops), scales the loudest sample to `peak` of full scale
+// and rounds to 16 bits.
+eng::ClipRef Finish(std::string name, Track& t, float peak) {
+  const int n = t.size(), ramp = kRate / 200;  // 5 ms
+  if (!t.loop)
+    for (int i = 0; i < ramp && i < n; ++i) {
+      float g = float(i) / float(ramp);
+      t.s[size_t(i)] *= g;
+      t.s[size_t(n - 1 - i)] *= g;
+    }
+  float top = 0;
+  for (float v : t.s) top = std::max(top, std::fabs(v));
+  const float k = top > 0 ? peak * 32767.f / top : 0.f;
+  auto clip = std::make_shared<eng::Clip>();
+  clip->name = std::move(name);
+  clip->sampleRate = kRate;
+  clip->samples.resize(t.s.size());
+  for (int i = 0; i < n; ++i) {
+    float v = std::clamp(t.s[size_t(i)] * k, -32767.f, 32767.f);
+    clip->samples[size_t(i)] = int16_t(v < 0 ? v - 0.5f : v + 0.5f);
+  }
+  return clip;
+}
+
+}  // namespace
+
+eng::ClipRef HitSound(std::string name) {
+  Track t(0.16f);
+  Noise noise{0x5eed1234u};
+  const int n = t.size();
+  // The thud: a low body whose pitch falls as it dies, and the bite of the point into the
+  // fibres: a short burst of filtered noise.
+  float phase = 0, lp = 0, bp = 0;
+  for (int i = 0; i < n; ++i) {
+    float time = float(i) / kRate;
+    float f = 70.f + 120.f * std::exp(-time / 0.025f);
+    phase += kTwoPi * f / kRate;
+    float body = std::sin(phase) * std::exp(-time / 0.045f);
+    float w = noise.Next();
+    lp += 0.35f * (w - lp);
+    bp += 0.2f * (lp - bp);
+    float bite = (lp - bp) * std::exp(-time / 0.011f) * 2.2f;
+    t.s[size_t(i)] = 0.85f * body + bite;
+  }
+  return Finish(std::move(name), t, 0.9f);
+}
+
+eng::ClipRef WinSound(std::string name) {
+  Track t(1.6f);
+  // A rising arpeggio of bells, then the chord rings out with a sparkle on top.
+  const float notes[] = {72, 76, 79, 84};
+  for (int i = 0; i < 4; ++i)
+    Note(t, 0.1f * float(i), 0.5f, Midi(notes[i]), 0.5f, 0.004f, 0.35f, {1, 0.45f, 0.25f, 0.12f});
+  for (float m : {72.f, 76.f, 79.f, 84.f})
+    Note(t, 0.42f, 1.05f, Midi(m), 0.32f, 0.01f, 0.55f, {1, 0.35f, 0.15f, 0.06f}, 0.1f);
+  Note(t, 0.42f, 1.0f, Midi(60), 0.35f, 0.01f, 0.6f, {1, 0.3f}, 0.1f);
+  const float sparkle[] = {91, 96, 100, 103};
+  for (int i = 0; i < 4; ++i) Note(t, 0.5f + 0.07f * float(i), 0.3f, Midi(sparkle[i]), 0.12f, 0.002f, 0.12f, {1, 0.2f});
+  return Finish(std::move(name), t, 0.85f);
+}
+
+eng::ClipRef LoseSound(std::string name) {
+  Track t(1.7f);
+  // Four falling notes of a soft muted horn, the last one long and wavering.
+  const float notes[] = {67, 66, 65, 64};
+  const float starts[] = {0.0f, 0.3f, 0.6f, 0.9f};
+  for (int i = 0; i < 3; ++i) Note(t, starts[i], 0.26f, Midi(notes[i]), 0.5f, 0.02f, 0.5f, {1, 0.5f, 0.3f, 0.15f, 0.08f}, 0.04f);
+  // The last note with a slow vibrato, made sample by sample.
+  const int i0 = int(starts[3] * kRate), n = int(0.75f * kRate);
+  float ph = 0;
+  const float f0 = Midi(notes[3]);
+  for (int i = 0; i < n; ++i) {
+    float time = float(i) / kRate;
+    float f = f0 * (1 + 0.012f * std::sin(kTwoPi * 5.5f * time) * std::min(1.f, time * 3));
+    ph += kTwoPi * f / kRate;
+    float v = std::sin(ph) + 0.5f * std::sin(2 * ph) + 0.3f * std::sin(3 * ph) + 0.15f * std::sin(4 * ph);
+    float a = std::min(1.f, time / 0.02f) * std::exp(-time / 0.6f);
+    if (i > n - kRate / 10) a *= float(n - i) / float(kRate / 10);
+    t.Add(i0 + i, v * a * 0.5f);
+  }
+  return Finish(std::move(name), t, 0.8f);
+}
+
+eng::ClipRef MenuMusic(std::string name, int variant) {
+  // Four bars at 100 beats a minute (9.6 s): I - vi - IV - V with a soft pad, a plucked
+  // arpeggio in eighths, a round bass on beats one and three and a brushed off-beat.
+  constexpr float kBeat = 0.6f;
+  Track t(16 * kBeat, true);
+  static constexpr int kShift[] = {0, 2, -3, 5};
+  const float key = 60.f + float(kShift[((variant % 4) + 4) % 4]);
+  const float chords[4][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
+  Noise noise{0xc0ffee11u + uint32_t(variant)};
+  for (int bar = 0; bar < 4; ++bar) {
+    const float t0 = float(bar) * 4 * kBeat;
+    const float* c = chords[bar];
+    for (int k = 0; k < 3; ++k)  // the pad swells in and overlaps the next bar a little
+      Note(t, t0, 4 * kBeat, Midi(key + c[k]), 0.16f, 0.35f, 6.f, {1, 0.18f, 0.05f}, 0.5f);
+    for (int beat : {0, 2})
+      Note(t, t0 + float(beat) * kBeat, 1.1f, Midi(key - 12 + c[0]), 0.45f, 0.008f, 0.35f, {1, 0.25f, 0.08f}, 0.1f);
+    const int pattern[8] = {0, 1, 2, 1, 3, 1, 2, 1};  // root, third, fifth, third, octave, ...
+    for (int e = 0; e < 8; ++e) {
+      float m = pattern[e] == 3 ? c[0] + 12 : c[pattern[e]];
+      Pluck(t, t0 + float(e) * kBeat / 2, 0.9f, Midi(key + 12 + m), e % 2 ? 0.2f : 0.28f, noise);
+    }
+    for (int beat = 0; beat < 4; ++beat) {  // a brush on the "and" of every beat
+      const int i0 = int((t0 + (float(beat) + 0.5f) * kBeat) * kRate);
+      float hp = 0, prev = 0;
+      for (int i = 0; i < kRate / 12; ++i) {
+        float w = noise.Next();
+        hp = 0.7f * (hp + w - prev);
+        prev = w;
+        float a = std::min(1.f, float(i) / 200.f) * std::exp(-float(i) / (kRate * 0.018f));
+        t.Add(i0 + i, hp * a * 0.05f);
+      }
+    }
+  }
+  // Start the loop where the music crosses zero (a turn of the circle changes nothing in a
+  // seamless loop): then its very first play does not begin with a click either.
+  const int search = kRate / 20;
+  int best = 0;
+  for (int i = 0; i + 1 < search; ++i)
+    if ((t.s[size_t(i)] <= 0) != (t.s[size_t(i + 1)] <= 0) && std::fabs(t.s[size_t(i + 1)]) < std::fabs(t.s[size_t(best)])) best = i + 1;
+  std::rotate(t.s.begin(), t.s.begin() + best, t.s.end());
+  return Finish(std::move(name), t, 0.7f);
+}
+
+}  // namespace art

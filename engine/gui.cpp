@@ -294,6 +294,8 @@ void Gui::BeginFrame(int screenW, int screenH, double dt, const Input& input) {
   screenW_ = std::max(0, screenW);
   screenH_ = std::max(0, screenH);
   sx_ = sy_ = 1;
+  lastControls_.swap(controls_);
+  controls_.clear();
   drawn_.clear();
   textures_.clear();
   ctx_->ids.clear();
@@ -440,8 +442,16 @@ void Gui::Label(Rect r, std::string_view text, const StyleRef& style) {
   DrawText(px, text, s);
 }
 
+bool Gui::Covers(Vec2 point) const {
+  const Vec2 topLeft(point.x, float(screenH_) - point.y);
+  for (const Rect& r : inFrame_ ? lastControls_ : controls_)
+    if (r.Contains(topLeft)) return true;
+  return false;
+}
+
 bool Gui::Button(Rect r, const StyleRef& style, std::string_view text) {
   drawn_.push_back({"button", r, style ? style->name : "", std::string(text)});
+  controls_.push_back(ToPixels(r));
   if (!inFrame_) return false;
   const Style& s = style ? *style : DefaultStyle();
   const Rect px = ToPixels(r);
@@ -527,6 +537,7 @@ std::string Gui::TextField(Rect r, std::string_view text, int maxChars, const St
     result = ctx_->FromImGui(buffer);
   }
   drawn_.push_back({"textfield", r, style ? style->name : "", result});
+  controls_.push_back(ToPixels(r));
   return result;
 }
 

@@ -50,6 +50,10 @@ class Gui {
   // Tapping it gives it the keyboard; tapping elsewhere or Return takes it away.
   std::string TextField(Rect r, std::string_view text, int maxChars, const StyleRef& style);
 
+  // Whether a point (screen pixels from the bottom left, as the pointer) lies on a button
+  // or text field drawn in the last GUI phase: a touch there is meant for the GUI.
+  bool Covers(Vec2 point) const;
+
   // True while a text field has the keyboard (the platform raises an on-screen keyboard).
   bool wantsText() const { return wantsText_; }
 
@@ -77,6 +81,7 @@ class Gui {
   bool wantsText_ = false;
   bool inFrame_ = false;
   std::vector<GuiRecord> drawn_;
+  std::vector<Rect> controls_, lastControls_;  // pixel rects of buttons and fields
   std::vector<Texture2D> textures_;
   Image fontAtlas_;
   ImFont* font_ = nullptr;

@@ -121,6 +121,13 @@ class DartThrow : public eng::Component, public Pausable {
   // Pick-up, put-back, throw, hold: three checks on the primary pointer, in this order.
   void InputStep() {
     const eng::Pointer& p = eng::PointerNow();
+    // A touch that begins on a button (the pause button) is the GUI's: it neither picks up
+    // nor catches, moves, throws or puts back a dart.
+    if (p.down) guiTouch_ = eng::GuiNow().Covers(p.position);
+    if (guiTouch_) {
+      if (!p.held) guiTouch_ = false;
+      return;
+    }
     const eng::Vec3 at(p.position.x, p.position.y, 0);
     const eng::Vec3 held = at + eng::Vec3(kOffsetX, kOffsetY, 0);
 
@@ -208,6 +215,7 @@ class DartThrow : public eng::Component, public Pausable {
   }
 
  private:
+  bool guiTouch_ = false;
   void LogPickUp() {
     switch (Self::kRules.pickUpLog) {
       case ThrowRules::PickUpLog::TurnPlusPlus: eng::Log("turn++"); break;

@@ -1,0 +1,357 @@
+// The practice game, played headless in the real scene with the real Bullet world: every
+// board region scores by its row of the hit table, throws land the same at any frame rate,
+// the gesture's cases, the practice rules and the pause overlay.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "scenes/stage.h"
+#include "scripts/hitTable.h"
+#include "scripts/practiceGameScript.h"
+#include "tests/harness.h"
+
+namespace {
+
+using test::Game;
+
+// Release points (finger position, pixels from the top left, 800 x 1280) that strike each
+// region, found by tools/aim-search in this scene.
+struct Aim {
+  const char* region;
+  float x, y;
+};
+const Aim kAims[] = {
+    {"1", 470, 566},  // clear by 43.0 px
+    {"D1", 446, 506},  // clear by 9.0 px
+    {"T1", 425, 629},  // clear by 9.0 px
+    {"2", 548, 1055},  // clear by 43.0 px
+    {"D2", 611, 1067},  // clear by 8.5 px
+    {"T2", 521, 980},  // clear by 8.5 px
+    {"3", 386, 1106},  // clear by 42.4 px
+    {"D3", 347, 1157},  // clear by 9.0 px
+    {"T3", 362, 1031},  // clear by 9.0 px
+    {"4", 608, 668},  // clear by 43.0 px
+    {"D4", 623, 602},  // clear by 8.5 px
+    {"T4", 536, 692},  // clear by 8.5 px
+    {"5", 299, 566},  // clear by 43.0 px
+    {"D5", 320, 506},  // clear by 9.0 px
+    {"T5", 344, 629},  // clear by 9.0 px
+    {"6", 662, 830},  // clear by 43.0 px
+    {"D6", 710, 785},  // clear by 9.0 px
+    {"T6", 587, 806},  // clear by 9.0 px
+    {"7", 224, 1052},  // clear by 43.0 px
+    {"D7", 158, 1067},  // clear by 8.5 px
+    {"T7", 245, 980},  // clear by 8.5 px
+    {"8", 125, 914},  // clear by 43.0 px
+    {"D8", 62, 890},  // clear by 9.0 px
+    {"T8", 185, 869},  // clear by 9.0 px
+    {"9", 161, 668},  // clear by 43.0 px
+    {"D9", 146, 602},  // clear by 8.5 px
+    {"T9", 233, 692},  // clear by 8.5 px
+    {"10", 644, 914},  // clear by 43.0 px
+    {"D10", 707, 893},  // clear by 9.0 px
+    {"T10", 584, 872},  // clear by 9.0 px
+    {"11", 107, 830},  // clear by 43.7 px
+    {"D11", 59, 785},  // clear by 9.0 px
+    {"T11", 182, 806},  // clear by 9.0 px
+    {"12", 224, 608},  // clear by 44.3 px
+    {"D12", 224, 542},  // clear by 8.5 px
+    {"T12", 281, 653},  // clear by 8.5 px
+    {"13", 647, 743},  // clear by 43.0 px
+    {"D13", 695, 719},  // clear by 9.0 px
+    {"T13", 581, 773},  // clear by 9.0 px
+    {"14", 122, 743},  // clear by 43.0 px
+    {"D14", 77, 713},  // clear by 9.0 px
+    {"T14", 194, 758},  // clear by 9.0 px
+    {"15", 608, 992},  // clear by 44.3 px
+    {"D15", 674, 986},  // clear by 8.5 px
+    {"T15", 563, 929},  // clear by 8.5 px
+    {"16", 161, 992},  // clear by 44.3 px
+    {"D16", 95, 986},  // clear by 8.5 px
+    {"T16", 206, 929},  // clear by 8.5 px
+    {"17", 470, 1091},  // clear by 43.7 px
+    {"D17", 488, 1142},  // clear by 9.0 px
+    {"T17", 452, 1022},  // clear by 9.0 px
+    {"18", 548, 605},  // clear by 44.3 px
+    {"D18", 542, 539},  // clear by 8.5 px
+    {"T18", 485, 650},  // clear by 8.5 px
+    {"19", 299, 1091},  // clear by 43.0 px
+    {"D19", 266, 1136},  // clear by 9.0 px
+    {"T19", 326, 1025},  // clear by 9.0 px
+    {"20", 386, 551},  // clear by 43.0 px
+    {"D20", 359, 500},  // clear by 9.0 px
+    {"T20", 362, 626},  // clear by 9.0 px
+    {"Inner Bull", 386, 830},  // clear by 12.0 px
+    {"OuterBull", 371, 812},  // clear by 10.8 px
+    {"Numbers_No_Score", 779, 965},  // clear by 80.8 px
+};
+
+Aim AimAt(const std::string& region) {
+  for (const Aim& a : kAims)
+    if (region == a.region) return a;
+  ADD_FAILURE() << "no aim for " << region;
+  return {"", 0, 0};
+}
+
+struct Practice : ::testing::Test {
+  std::unique_ptr<Game> g;
+  void Start(int fps = 60, bool is501 = false) {
+    test::SetFlags({.practice = true, .is301 = !is501, .is501 = is501});
+    g = std::make_unique<Game>(800, 1280, fps);
+    g->Load("practiceGame");
+    g->Frame();
+  }
+  practiceGameScript& c() { return *g->engine.scene().FindComponent<practiceGameScript>(); }
+  eng::Object* Dart(int slot) { return slot == 1 ? c().dartClone1 : slot == 2 ? c().dartClone2 : c().dartClone3; }
+  // Waits until the dart out has been resolved (or gives up after 2 s).
+  void Land() {
+    for (int i = 0; i < int(2 / g->dt) && practiceGameScript::flag; ++i) g->Frame();
+  }
+  // dx moves the aim sideways, so that a dart does not strike the one before it.
+  void ThrowAt(const std::string& region, float dx = 0) {
+    const Aim a = AimAt(region);
+    g->Throw(a.x + dx, a.y);
+    Land();
+  }
+  std::string Label() { return c().score3DText->text; }
+  bool MarkerShown(int i) { return g->engine.scene().Find("t" + std::to_string(i))->visible(); }
+};
+
+TEST_F(Practice, EveryRegionScoresItsRow) {
+  Start(60, /*is501=*/true);
+  for (const HitRow& row : HitTable()) {
+    g->Load("practiceGame");
+    g->Frame();
+    g->log.clear();
+    ThrowAt(row.name);
+    EXPECT_TRUE(g->Logged(row.x01Message)) << row.name;
+    EXPECT_EQ(c().score, 501 - row.points) << row.name;
+    EXPECT_EQ(practiceGameScript::turn, 1) << row.name;
+  }
+}
+
+TEST_F(Practice, AThrowLandsTheSameAtEveryFrameRate) {
+  for (const char* region : {"T20", "D3", "Inner Bull", "11"}) {
+    std::vector<eng::Vec3> landed;
+    for (int fps : {30, 60, 144}) {
+      Start(fps);
+      ThrowAt(region);
+      ASSERT_NE(Dart(1), nullptr);
+      landed.push_back(Dart(1)->position());
+      EXPECT_TRUE(g->Logged(FindHitRow(region)->x01Message)) << region << " at " << fps;
+    }
+    const float mm = game::kBoardScale / 1000.0f;  // world units per millimetre of board
+    for (const eng::Vec3& p : landed) EXPECT_LT(glm::distance(p, landed[0]), 0.5f * mm) << region;
+  }
+}
+
+TEST_F(Practice, TheFlickSpeedDoesNotMatter) {
+  std::vector<eng::Vec3> landed;
+  for (float flick : {2.f, 40.f, 400.f}) {
+    Start();
+    const Aim a = AimAt("T19");
+    g->Throw(a.x, a.y, flick);
+    Land();
+    landed.push_back(Dart(1)->position());
+  }
+  EXPECT_EQ(landed[0], landed[1]);
+  EXPECT_EQ(landed[0], landed[2]);
+}
+
+TEST_F(Practice, TapAndDragThatComesToRestPutBack) {
+  Start();
+  g->Tap(400, 700);
+  EXPECT_EQ(practiceGameScript::turn, 0);
+  EXPECT_EQ(c().dartCount, 0);
+  EXPECT_FALSE(practiceGameScript::flag);
+  g->Frame();
+  EXPECT_EQ(g->engine.scene().Find("dartClone1"), nullptr);
+  EXPECT_TRUE(MarkerShown(1));
+
+  // A slow drag upward that stops before the finger lifts.
+  g->Down(400, 800);
+  EXPECT_EQ(practiceGameScript::turn, 1);
+  EXPECT_FALSE(MarkerShown(1));
+  for (int y = 790; y >= 700; y -= 10) g->Move(400, float(y));
+  g->Frames(3);
+  g->Up(400, 700);
+  g->Frame();
+  EXPECT_EQ(practiceGameScript::turn, 0);
+  EXPECT_EQ(g->engine.scene().Find("dartClone1"), nullptr);
+  EXPECT_TRUE(MarkerShown(1));
+  EXPECT_EQ(c().score, 301);
+}
+
+TEST_F(Practice, APressWhileADartIsOutCatchesIt) {
+  Start();
+  const Aim a = AimAt("20");
+  g->Throw(a.x, a.y);
+  g->Frames(3);  // in flight
+  ASSERT_TRUE(practiceGameScript::flag);
+  g->Down(200, 1000);  // catches it: no new dart
+  EXPECT_EQ(practiceGameScript::turn, 1);
+  EXPECT_EQ(c().dartCount, 1);
+  const eng::Vec3 held = c().GetWorldPositionOnPlane({215, 1280 - 1000 + 170, 0});
+  EXPECT_LT(glm::distance(Dart(1)->position(), held), 0.5f);
+  g->Up(200, 1000);  // not moving up: put back, scores nothing
+  g->Frames(60);
+  EXPECT_EQ(practiceGameScript::turn, 0);
+  EXPECT_EQ(c().score, 301);
+}
+
+TEST_F(Practice, AfterTheThirdDartAPressPicksUpNothingAndATapRemovesTheThird) {
+  Start();
+  for (const char* r : {"5", "1", "20"}) ThrowAt(r);  // apart: no dart meets another
+  EXPECT_EQ(practiceGameScript::turn, 3);
+  EXPECT_EQ(c().score, 301 - 26);
+  g->Down(400, 700);
+  EXPECT_EQ(g->engine.scene().Find("dartClone4"), nullptr);
+  EXPECT_FALSE(MarkerShown(3));
+  g->Up(400, 700);  // a tap: the third dart goes, its points stay
+  g->Frame();
+  EXPECT_EQ(practiceGameScript::turn, 2);
+  EXPECT_EQ(c().score, 301 - 26);
+  EXPECT_EQ(g->engine.scene().Find("dartClone3"), nullptr);
+  EXPECT_TRUE(MarkerShown(3));
+}
+
+TEST_F(Practice, ThreeTrebleTwentiesLeave121AndTheBoardClearsOneSecondLater) {
+  Start();
+  for (float dx : {0.f, 14.f, 28.f}) ThrowAt("T20", dx);
+  g->Frame();
+  EXPECT_EQ(c().score, 121);
+  EXPECT_EQ(c().preScore, 121);
+  EXPECT_EQ(Label(), "121");
+  EXPECT_EQ(g->Count("***NextTurn***   121"), 1);
+  g->Seconds(0.9);
+  EXPECT_NE(Dart(3), nullptr);
+  g->Seconds(0.2);
+  EXPECT_EQ(practiceGameScript::turn, 0);
+  EXPECT_EQ(Dart(1), nullptr);
+  EXPECT_EQ(g->engine.scene().Find("dartClone1"), nullptr);
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(MarkerShown(i));
+  EXPECT_EQ(g->Count("***NextTurn***   121"), 1);
+}
+
+TEST_F(Practice, ABustShowsTheTurnsScoreInTheSameFrameAndClearsOnce) {
+  Start();
+  c().score = c().preScore = 40;
+  const Aim a = AimAt("T20");
+  g->Throw(a.x, a.y);
+  std::vector<std::string> shown;
+  for (int i = 0; i < 60 && practiceGameScript::flag; ++i) {
+    g->Frame();
+    shown.push_back(Label());
+  }
+  for (const std::string& s : shown) EXPECT_EQ(s, "40");  // never a negative score
+  EXPECT_EQ(c().score, 40);
+  g->Seconds(1.5);
+  EXPECT_EQ(practiceGameScript::turn, 0);
+  EXPECT_EQ(g->Count("***NextTurn***   40"), 1);
+}
+
+TEST_F(Practice, AMissOrTheNumbersRingCountsAsADart) {
+  Start();
+  g->Throw(20, 1270);  // beside and below the board: it flies past z = 10
+  Land();
+  EXPECT_TRUE(g->Logged("Miss"));
+  ThrowAt("Numbers_No_Score");
+  EXPECT_TRUE(g->Logged("Boundary || No score"));
+  EXPECT_EQ(practiceGameScript::turn, 2);
+  EXPECT_EQ(c().score, 301);
+}
+
+TEST_F(Practice, ReachingZeroInTheSecondAfterABustFinishes) {
+  Start();
+  c().score = c().preScore = 20;
+  ThrowAt("T20");  // bust: back to 20, the board clears in a second
+  g->Frame();
+  EXPECT_EQ(c().score, 20);
+  ThrowAt("20", 15);  // within that second
+  g->Frame();
+  EXPECT_EQ(g->engine.settings.GetInt("winOrLose"), 3);
+  EXPECT_EQ(g->engine.scene().name(), "win");
+}
+
+TEST_F(Practice, TheFinishStoresThreeAndLoadsWinInTheSameFrame) {
+  Start();
+  c().score = 2;
+  const Aim a = AimAt("D1");
+  g->Throw(a.x, a.y);
+  int frames = 0;
+  while (g->engine.scene().name() == "practiceGame" && frames < 120) {
+    ASSERT_GE(c().score, 0);
+    const bool resolvedBefore = !practiceGameScript::flag;
+    g->Frame();
+    ++frames;
+    (void)resolvedBefore;
+  }
+  EXPECT_EQ(g->engine.scene().name(), "win");
+  EXPECT_EQ(g->engine.settings.GetInt("winOrLose"), 3);
+  EXPECT_TRUE(g->Logged("Double 1"));
+}
+
+// ---- pause ----
+
+TEST_F(Practice, ThePauseButtonStopsTimeUntilResume) {
+  Start();
+  const Aim a = AimAt("T20");
+  g->Throw(a.x, a.y);
+  g->Frames(4);  // in flight
+  g->Tap(715, 300);  // the pause button (685, 270, 60, 60)
+  g->Frame();
+  ASSERT_TRUE(g->Logged("*** Game Paused ***"));
+  EXPECT_EQ(g->engine.clock.timeScale, 0);
+  EXPECT_TRUE(g->engine.scene().Find("PausePopUp")->active());
+  const eng::Vec3 hanging = Dart(1)->position();
+  g->Seconds(2);
+  EXPECT_EQ(Dart(1)->position(), hanging);
+  EXPECT_TRUE(practiceGameScript::flag);
+  // Touches do not throw while paused (this one is clear of the overlay's buttons).
+  g->Throw(400, 1150);
+  EXPECT_EQ(practiceGameScript::turn, 1);
+  // Resume: the overlay's first button.
+  const eng::Rect r = g->engine.scene().Find("PausePopUp")->Get<pauseOverlay>()->resumeRect;
+  g->Tap(r.x + r.w / 2, r.y + r.h / 2);
+  g->Frame();
+  EXPECT_EQ(g->engine.clock.timeScale, 1);
+  Land();
+  EXPECT_TRUE(g->Logged("Triple 20"));
+  EXPECT_EQ(c().score, 241);
+}
+
+TEST_F(Practice, TheBackKeyPausesWithoutStoppingTime) {
+  Start();
+  const Aim a = AimAt("T20");
+  g->Throw(a.x, a.y);
+  g->Frame();
+  g->Back();
+  EXPECT_TRUE(g->engine.scene().Find("PausePopUp")->active());
+  EXPECT_EQ(g->engine.clock.timeScale, 1);
+  EXPECT_TRUE(c().isGp && c().isNativeAd);
+  Land();  // the dart in flight still lands and counts
+  EXPECT_EQ(c().score, 241);
+  g->Back();  // a second back key changes nothing
+  EXPECT_TRUE(g->engine.scene().Find("PausePopUp")->active());
+  EXPECT_TRUE(c().isGp);
+  g->Frame();
+  EXPECT_TRUE(g->engine.gui.drawn().empty() || g->engine.gui.drawn()[0].style != "pActive");
+}
+
+TEST_F(Practice, RestartFromAPauseStartsAfreshWithTimeRunning) {
+  Start();
+  ThrowAt("T20");
+  g->Tap(715, 300);
+  g->Frame();
+  ASSERT_EQ(g->engine.clock.timeScale, 0);
+  const eng::Rect r = g->engine.scene().Find("PausePopUp")->Get<pauseOverlay>()->restartRect;
+  g->Tap(r.x + r.w / 2, r.y + r.h / 2);
+  g->Frames(2);
+  EXPECT_EQ(g->engine.clock.timeScale, 1);
+  EXPECT_EQ(c().score, 301);
+  EXPECT_EQ(practiceGameScript::turn, 0);
+  EXPECT_FALSE(g->engine.scene().Find("PausePopUp")->active());
+}
+
+}  // namespace

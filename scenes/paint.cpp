@@ -488,18 +488,18 @@ void BoxRow(float* v, int n, int k, std::vector<float>& tmp) {
   }
 }
 
-// The same down the columns of a w × h grid, a row at a time (kind to the cache).
-void BoxColumns(float* v, int w, int h, int k, std::vector<float>& tmp, std::vector<float>& sum) {
-  tmp.assign(v, v + size_t(w) * h);
+// The same down the columns of a w × h grid, from src into dst, a row at a time (kind to the
+// cache): a running sum per column over the window of rows.
+void BoxColumns(const float* src, float* dst, int w, int h, int k, std::vector<float>& sum) {
   sum.assign(w, 0.f);
   const float inv = 1.f / float(2 * k + 1);
   auto addRow = [&](int r, float sign) {
-    const float* src = tmp.data() + size_t(r) * w;
-    for (int x = 0; x < w; ++x) sum[x] += sign * src[x];
+    const float* row = src + size_t(r) * w;
+    for (int x = 0; x < w; ++x) sum[x] += sign * row[x];
   };
   for (int r = 0; r <= k && r < h; ++r) addRow(r, 1);
   for (int y = 0; y < h; ++y) {
-    float* out = v + size_t(y) * w;
+    float* out = dst + size_t(y) * w;
     for (int x = 0; x < w; ++x) out[x] = sum[x] * inv;
     if (y + k + 1 < h) addRow(y + k + 1, 1);
     if (y - k >= 0) addRow(y - k, -1);
@@ -520,7 +520,11 @@ Mask Mask::Blurred(float radius) const {
   std::vector<float> tmp, sum;
   for (int y = grow; y < grow + h; ++y)
     for (int pass = 0; pass < 3; ++pass) BoxRow(out.a.data() + size_t(y) * out.w, out.w, k, tmp);
-  for (int pass = 0; pass < 3; ++pass) BoxColumns(out.a.data(), out.w, out.h, k, tmp, sum);
+  std::vector<float> other(out.a.size());
+  BoxColumns(out.a.data(), other.data(), out.w, out.h, k, sum);
+  BoxColumns(other.data(), out.a.data(), out.w, out.h, k, sum);
+  BoxColumns(out.a.data(), other.data(), out.w, out.h, k, sum);
+  out.a.swap(other);
   return out;
 }
 
@@ -549,12 +553,6 @@ Mask Mask::Union(const Mask& other) const {
       int cx = out.x0 + x, cy = out.y0 + y;
       out.a[size_t(y) * out.w + x] = std::max(At(cx, cy), other.At(cx, cy));
     }
-  return out;
-}
-
-Mask Mask::Shifted(int dx, int dy) const {
-  Mask out = *this;
-  out.x0 += dx, out.y0 += dy;
   return out;
 }
 
@@ -958,16 +956,17 @@ float DrawText(Canvas& canvas, std::string_view utf8, Box box, const TextLook& l
   path = path.Transformed(Affine::Translate(dx, baseline));
 
   const int W = canvas.width(), H = canvas.height();
-  Mask body = Rasterize(path, W, H);
-  Mask outer = body;
-  if (look.outlineWidth > 0 && look.outline.a > 0)
-    outer = body.Union(Rasterize(path.Stroked(2 * look.outlineWidth), W, H));
+  const Mask body = Rasterize(path, W, H);
+  const bool outlined = look.outlineWidth > 0 && look.outline.a > 0;
+  Mask outline;
+  if (outlined) outline = body.Union(Rasterize(path.Stroked(2 * look.outlineWidth), W, H));
+  const Mask& outer = outlined ? outline : body;
   if (look.shadow.a > 0) {
-    Vec2 o = look.shadowOffset;
-    Mask s = outer.Shifted(int(std::lround(o.x)), int(std::lround(o.y))).Blurred(look.shadowBlur);
+    Mask s = outer.Blurred(look.shadowBlur);
+    s.x0 += int(std::lround(look.shadowOffset.x)), s.y0 += int(std::lround(look.shadowOffset.y));
     canvas.Draw(s, look.shadow);
   }
-  if (look.outlineWidth > 0 && look.outline.a > 0) canvas.Draw(outer, look.outline);
+  if (outlined) canvas.Draw(outline, look.outline);
   if (look.colorBottom.a > 0)
     canvas.Draw(body, Paint::Vertical(baseline - cap, look.color, baseline, look.colorBottom));
   else

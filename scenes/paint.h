@@ -145,7 +145,6 @@ struct Mask {
   // Coverage of both (clipping one shape by another).
   Mask Intersect(const Mask& clip) const;
   Mask Union(const Mask& other) const;
-  Mask Shifted(int dx, int dy) const;
 };
 
 // Rasterises a path into the canvas area (plus `pad` pixels around it, room for a blur).

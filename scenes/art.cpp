@@ -300,11 +300,12 @@ void Title(Canvas& c, const Screen& s, std::string_view text, float y, float cap
 }
 
 // The game's name, small, at the foot of a menu screen.
-void Footer(Canvas& c, const Screen& s) {
+void Footer(Canvas& c, const Screen& s, std::string_view text = "DARTS 3D") {
   Vec2 m = s.P(400, 1205);
-  DrawText(c, "DARTS 3D", Box::Centered(m, s.S(300), s.S(40)), TextLook{.size = s.S(22), .tracking = 0.35f, .color = Alpha(pal::kGold, 0.55f)});
+  float half = TextWidth(text, s.S(22), 0.35f) / 2 + s.S(24);
+  DrawText(c, text, Box::Centered(m, 2 * half, s.S(40)), TextLook{.size = s.S(22), .tracking = 0.35f, .color = Alpha(pal::kGold, 0.55f)});
   for (float side : {-1.f, 1.f}) {
-    Vec2 a = m + Vec2(side * s.S(120), 0), b = m + Vec2(side * s.S(230), 0);
+    Vec2 a = m + Vec2(side * half, 0), b = m + Vec2(side * (half + s.S(110)), 0);
     c.Fill(Path().Line(a, b, std::max(1.f, s.S(2))), Paint::Linear(a, Alpha(pal::kGold, 0.5f), b, Alpha(pal::kGold, 0)));
   }
 }
@@ -365,9 +366,8 @@ void Board(Canvas& c, Vec2 ctr, float r, bool numbers = true, float turn = 0) {
     Vec2 d(std::cos(a), std::sin(a));
     w.Line(ctr + d * (15.9f * k), ctr + d * (170 * k), wire);
   }
-  c.Fill(w, Hex(0xc9ccd2));
-  if (numbers && r > 40) {
-    Path digits;
+  if (numbers && r > 40) {  // the numbers go with the wire, in one fill
+    Path& digits = w;
     float cap = 27 * k;
     for (int i = 0; i < 20; ++i) {
       float a = turn - kPi / 2 + float(i) * 18 * kDeg;
@@ -377,8 +377,8 @@ void Board(Canvas& c, Vec2 ctr, float r, bool numbers = true, float turn = 0) {
       Box b = t.Bounds();
       digits.Append(t.Transformed(Affine::Translate(at.x - b.x - b.w / 2, at.y + cap / 2)));
     }
-    c.Fill(digits, Hex(0xf4f1ea));
   }
+  c.Fill(w, Hex(0xe4e5e9));
   // A metal band round the edge and a soft sheen.
   c.Fill(Path().Ring(ctr, r - std::max(1.5f, r * 0.025f), r), Paint::Vertical(ctr.y - r, Hex(0xe8e8ec), ctr.y + r, Hex(0x5a5d66)));
 }
@@ -427,10 +427,15 @@ void Dart(Canvas& c, Vec2 tip, float dir, float len, Color flight, bool shadow =
 
 // Darts stuck in a board of ring radius r at points given in regulation millimetres from its
 // centre, thrown from the same place (so they lie parallel), drawn top to bottom.
-void DartsIn(Canvas& c, Vec2 board, float r, Color flight, std::initializer_list<Vec2> at) {
+// `fan` turns each further dart a little more, so that a tight group still shows all three.
+void DartsIn(Canvas& c, Vec2 board, float r, Color flight, std::initializer_list<Vec2> at, float fan = 0) {
   std::vector<Vec2> pts(at);
   std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; });
-  for (Vec2 p : pts) Dart(c, board + p * (r / 225.f), -42 * kDeg, r * 0.95f, flight);
+  float turn = -42 * kDeg - fan * float(pts.size() - 1) / 2;
+  for (Vec2 p : pts) {
+    Dart(c, board + p * (r / 225.f), turn, r * 0.95f, flight);
+    turn += fan;
+  }
 }
 
 // A player: a head and shoulders, centred on c, s high.
@@ -712,7 +717,7 @@ eng::StyleRef NoButton(std::string name) { return CaptionButton(std::move(name),
 eng::PictureRef WelcomeBackground(std::string name) {
   return Picture(std::move(name), [](Canvas& c) {
     Screen s(c);
-    Backdrop(c, {.at = {400, 270}, .color = Alpha(Hex(0xffa64d), 0.2f), .rays = 24, .rayLength = 620});
+    Backdrop(c, {.at = {400, 270}, .color = Alpha(Hex(0xffa64d), 0.2f), .rays = 24, .rayLength = 500, .rayAlpha = 0.08f});
     // The emblem: a board with a dart in the bull, a ribbon with the title across its foot.
     Vec2 ctr = s.P(400, 270);
     float r = s.S(200);
@@ -742,6 +747,7 @@ eng::PictureRef WelcomeBackground(std::string name) {
     TextLook t = DisplayLook(rh * 0.95f, pal::kCream, Hex(0xf3d9a0));
     t.outline = Shade(red.deep, 0.7f);
     DrawText(c, "DARTS 3D", bandIn.Inset(rh * 0.3f, 0), t);
+    Footer(c, s, "THROW  \u00b7  SCORE  \u00b7  WIN");
   });
 }
 
@@ -959,7 +965,7 @@ eng::PictureRef PlayerWinPicture(std::string name) {
     Vec2 b = s.P(400, 1030);
     float r = s.S(170);
     Board(c, b, r);
-    DartsIn(c, b, r, pal::kGold, {{-8, -103}, {6, -101}, {0, -106}});
+    DartsIn(c, b, r, pal::kGold, {{-9, -101}, {7, -103}, {0, -105}}, 14 * kDeg);
     Confetti(c, s, 60, 11, {kRestartRect, kMenuRect, {0, 60, 480, 200}, {470, 30, 320, 350}, {200, 830, 400, 420}}, 10, 1270);
   });
 }
@@ -1042,7 +1048,9 @@ eng::StyleRef TextStyle(std::string name, float size, uint32_t color, eng::Align
 }  // namespace
 
 eng::StyleRef PlayerNameStyle(std::string name) {
-  return TextStyle(std::move(name), 60, eng::Rgba(255, 236, 190), eng::Align::Center);
+  // 54 rather than 60: the label is centred on x 210, and "WWWWW WIN" at 60 would run off
+  // the left edge of the screen.
+  return TextStyle(std::move(name), 54, eng::Rgba(255, 236, 190), eng::Align::Center);
 }
 
 eng::StyleRef LoadLabelStyle(std::string name) {

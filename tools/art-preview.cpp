@@ -213,15 +213,15 @@ int main(int argc, char** argv) {
       // Every button, normal and pressed, mute included.
       Screen s(size, art::kSceneBackdrop, "sheet");
       const eng::StyleRef all[] = {play, prac, pvp, pvb, g501, g301, cricket, submit, restart, menu, resume, yes, no};
-      float y = 20;
+      float y = 16;
       for (size_t i = 0; i < std::size(all); ++i) {
-        s.Button({20, y, 360, 86}, all[i]);
-        s.Button({420, y, 360, 86}, all[i], true);
-        y += 92;
+        s.Button({20, y, 360, 80}, all[i]);
+        s.Button({420, y, 360, 80}, all[i], true);
+        y += 84;
       }
       const eng::StyleRef icons[] = {vol, mute, rate, more, pause};
       for (size_t i = 0; i < std::size(icons); ++i) {
-        s.Button({20 + 150 * float(i), 1230 - 110, 110, 110}, icons[i]);
+        s.Button({20 + 150 * float(i), 1160, 110, 110}, icons[i]);
       }
       s.Save(dir, "buttons");
     }

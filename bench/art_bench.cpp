@@ -1,0 +1,39 @@
+// Painting the game's full-screen pictures (each is painted when a screen first shows it, at
+// the screen's size) and synthesising its sounds (at scene build).
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+#include "scenes/art.h"
+
+namespace {
+
+using Maker = std::function<eng::PictureRef()>;
+
+void PaintFullScreen(benchmark::State& state, const Maker& make) {
+  const eng::PictureRef picture = make();
+  const int w = int(state.range(0)), h = int(state.range(1));
+  for (auto _ : state) benchmark::DoNotOptimize(picture->paint(w, h));
+}
+
+void Synthesise(benchmark::State& state, const std::function<eng::ClipRef()>& make) {
+  for (auto _ : state) benchmark::DoNotOptimize(make());
+}
+
+// A tall phone and a tablet: the most pixels a picture is painted at.
+#define SCREENS Args({1080, 2400})->Args({1536, 2048})->Unit(benchmark::kMillisecond)
+
+BENCHMARK_CAPTURE(PaintFullScreen, welcome, Maker([] { return art::WelcomeBackground(); }))->SCREENS;
+BENCHMARK_CAPTURE(PaintFullScreen, modeMenu, Maker([] { return art::ModeMenuBackground(); }))->SCREENS;
+BENCHMARK_CAPTURE(PaintFullScreen, loading, Maker([] { return art::LoadingPicture(); }))->SCREENS;
+BENCHMARK_CAPTURE(PaintFullScreen, names, Maker([] { return art::NamesBackground(); }))->SCREENS;
+BENCHMARK_CAPTURE(PaintFullScreen, gameWin, Maker([] { return art::GameWinPicture(); }))->SCREENS;
+BENCHMARK_CAPTURE(PaintFullScreen, gameOver, Maker([] { return art::GameOverPicture(); }))->SCREENS;
+BENCHMARK_CAPTURE(PaintFullScreen, playerWin, Maker([] { return art::PlayerWinPicture(); }))->SCREENS;
+BENCHMARK_CAPTURE(PaintFullScreen, pause, Maker([] { return art::PausePicture(); }))->SCREENS;
+
+BENCHMARK_CAPTURE(Synthesise, hit, std::function<eng::ClipRef()>([] { return art::HitSound(); }))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Synthesise, win, std::function<eng::ClipRef()>([] { return art::WinSound(); }))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Synthesise, music, std::function<eng::ClipRef()>([] { return art::MenuMusic(); }))->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -48,7 +48,7 @@ eng::StyleRef MakeStyle(std::string name, eng::PictureRef normal, eng::PictureRe
   return s;
 }
 
-// Box of a polygon given in a local frame scaled by s around c.
+// A polygon given in a local frame: each point scaled by s and placed relative to c.
 Path Local(std::initializer_list<Vec2> pts, Vec2 c, float s) {
   std::vector<Vec2> v;
   for (Vec2 p : pts) v.push_back(c + p * s);
@@ -95,11 +95,6 @@ ToneColors Colors(Tone t) {
 
 // [SECTION] shared pieces ------------------------------------------------------------------
 
-// Rays: `count` sectors of half a period each from `center`, the first starting at angle
-// `turn`. Writes their coverage along the pixel row with centre height yc into cov[0..w).
-// Each sector edge is a straight line, so a row meets it at one x; the row alternates in and
-// out of the rays between those crossings, and is anti-aliased across each of them.
-// The spans it touched (pixel ranges) go to `spans`; cov is 0 elsewhere, as it must be on entry.
 using Spans = std::vector<std::pair<int, int>>;
 // The directions of the sector edges of `count` rays starting at angle `turn`.
 std::vector<Vec2> RayEdges(int count, float turn) {
@@ -111,6 +106,11 @@ std::vector<Vec2> RayEdges(int count, float turn) {
   return e;
 }
 
+// Rays: sectors of half a period each from `center`, along the given edges, the first from
+// angle `turn`. Writes their coverage along the pixel row with centre height yc into cov.
+// Each sector edge is a straight line, so a row meets it at one x; the row alternates in and
+// out of the rays between those crossings, and is anti-aliased across each of them.
+// The spans it touched (pixel ranges) go to `spans`; cov is 0 elsewhere, as it must be on entry.
 void RayRow(std::vector<float>& cov, int w, float yc, Vec2 center, const std::vector<Vec2>& edges, float turn,
             Spans& spans) {
   const int count = int(edges.size()) / 2;

@@ -3,7 +3,7 @@
 #include "engine/audio.h"
 #include "engine/text.h"
 #include "scenes/links.h"
-#include "scenes/look.h"
+#include "scenes/art.h"
 #include "scenes/scenes.h"
 #include "scripts/getNamesScript.h"
 #include "scripts/loadingAnimation.h"
@@ -16,79 +16,81 @@ namespace game {
 
 namespace {
 // The controller's object with its sound source (the screen's music, looped).
-eng::Object& ScreenObject(eng::Scene& scene, const char* name, const char* music) {
-  scene.camera.clearColor = look::kSceneBackdrop;
+eng::Object& ScreenObject(eng::Scene& scene, const char* name, const char* music, int variant = 0) {
+  scene.camera.clearColor = art::kSceneBackdrop;
   eng::Object& o = scene.Create(name);
   auto& source = o.Add<eng::AudioSource>();
-  if (music) source.clip = look::Music(music);
+  if (music) source.clip = art::MenuMusic(music, variant);
   source.loop = true;
   return o;
 }
 }  // namespace
 
 void BuildWelcome(eng::Scene& scene) {
-  eng::Object& o = ScreenObject(scene, "welcome", "welcomeMusic");
+  eng::Object& o = ScreenObject(scene, "welcome", "music", 0);
   eng::Object& prompt = scene.Create("ExitPopup");
   prompt.SetActive(false);
   auto& w = o.Add<welcomeScript>();
-  w.background = look::Screen("background", "DARTS 3D");
-  w.playBtn = look::Button("playBtn", "PLAY");
-  w.volBtn = look::IconButton("volBtn", look::Icon::SoundOn);
-  w.muteBtn = look::IconButton("muteBtn", look::Icon::SoundOff);
-  w.likeBtn = look::IconButton("likeBtn", look::Icon::Rate);
-  w.mgamesBtn = look::IconButton("mgamesBtn", look::Icon::MoreGames);
+  w.background = art::WelcomeBackground();
+  w.playBtn = art::PlayButton();
+  w.volBtn = art::VolumeButton();
+  w.muteBtn = art::MuteButton();
+  w.likeBtn = art::RateButton();
+  w.mgamesBtn = art::MoreGamesButton();
   w.ExitPopup = &prompt;
   w.likeUrl = kLikeUrl;
   w.mgamesUrl = kMoreGamesUrl;
   auto& p = prompt.Add<exitPrompt>();
   p.welcome = &w;
-  p.picture = look::ExitPicture();
-  p.yesBtn = look::Button("yesBtn", "YES");
-  p.noBtn = look::Button("noBtn", "NO");
+  p.picture = art::ExitPicture();
+  p.yesBtn = art::YesButton();
+  p.noBtn = art::NoButton();
+  p.yesRect = art::kExitYes;
+  p.noRect = art::kExitNo;
 }
 
 void BuildMainMenu(eng::Scene& scene) {
-  auto& m = ScreenObject(scene, "mainMenu", "mainMenuMusic").Add<mainMenuScript>();
-  m.background = look::Screen("background", "CHOOSE MODE");
-  m.pracBtn = look::Button("pracBtn", "PRACTICE");
-  m.pvpBtn = look::Button("pvpBtn", "2 PLAYERS");
-  m.pvbBtn = look::Button("pvbBtn", "VS BOT");
+  auto& m = ScreenObject(scene, "mainMenu", "music", 1).Add<mainMenuScript>();
+  m.background = art::ModeMenuBackground();
+  m.pracBtn = art::PracticeButton();
+  m.pvpBtn = art::TwoPlayersButton();
+  m.pvbBtn = art::VsBotButton();
 }
 
 void BuildGetNames(eng::Scene& scene) {
-  auto& n = ScreenObject(scene, "getNames", "getNamesMusic").Add<getNamesScript>();
-  n.background = look::NamesPicture();
-  n.submitBtn = look::Button("submitBtn", "SUBMIT");
-  n.textStyle = look::FieldStyle("textStyle");
+  auto& n = ScreenObject(scene, "getNames", "music", 2).Add<getNamesScript>();
+  n.background = art::NamesBackground();
+  n.submitBtn = art::SubmitButton();
+  n.textStyle = art::NameFieldStyle();
 }
 
 void BuildSelectGame(eng::Scene& scene) {
-  auto& s = ScreenObject(scene, "selectGame", "selectGameMusic").Add<selectGameScript>();
-  s.background = look::Screen("background", "CHOOSE GAME");
-  s._501 = look::Button("_501", "501");
-  s._301 = look::Button("_301", "301");
-  s._cricket = look::Button("_cricket", "CRICKET");
-  s._LoadImg = look::Screen("_LoadImg", "");
-  s.loadLabel = look::LabelStyle("loadLabel", 48, look::kScoreText, eng::Align::Center);
+  auto& s = ScreenObject(scene, "selectGame", "music", 3).Add<selectGameScript>();
+  s.background = art::GameSelectBackground();
+  s._501 = art::Game501Button();
+  s._301 = art::Game301Button();
+  s._cricket = art::CricketButton();
+  s._LoadImg = art::LoadingPicture();
+  s.loadLabel = art::LoadLabelStyle();
   // The screen's own text element with its loading dots.
   eng::Object& text = scene.Create("loadingText");
   auto& ui = text.Add<eng::UiText>();
   ui.rect = {300, 760, 200, 80};
-  ui.style = look::LabelStyle("loadingText", 40, look::kScoreText, eng::Align::Center);
+  ui.style = art::LoadLabelStyle("loadingText");
   text.Add<loadingAnimation>().Loading_text = "Loading";
 }
 
 void BuildWin(eng::Scene& scene) {
   auto& w = ScreenObject(scene, "win", nullptr).Add<winScript>();
-  w.gameWin = look::Screen("gameWin", "YOU WIN!");
-  w.gameLose = look::Screen("gameLose", "BOT WINS");
-  w.gameOver = look::Screen("gameOver", "WELL DONE");
-  w.playerWin = look::Screen("playerWin", "");
-  w.playerName = look::LabelStyle("playerName", 60, look::kScoreText, eng::Align::Center);
-  w.restartBtn = look::Button("restartBtn", "RESTART");
-  w.menuBtn = look::Button("menuBtn", "MENU");
-  w.winAudio = look::WinSound();
-  w.loseAudio = look::LoseSound();
+  w.gameWin = art::GameWinPicture();
+  w.gameLose = art::GameLosePicture();
+  w.gameOver = art::GameOverPicture();
+  w.playerWin = art::PlayerWinPicture();
+  w.playerName = art::PlayerNameStyle();
+  w.restartBtn = art::RestartButton();
+  w.menuBtn = art::MenuButton();
+  w.winAudio = art::WinSound();
+  w.loseAudio = art::LoseSound();
 }
 
 }  // namespace game

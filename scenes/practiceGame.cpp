@@ -1,6 +1,6 @@
 // The scene "practiceGame": one player counts 301 or 501 down.
 #include "engine/text.h"
-#include "scenes/look.h"
+#include "scenes/art.h"
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
 #include "scripts/practiceGameScript.h"
@@ -15,8 +15,8 @@ void BuildPracticeGame(eng::Scene& scene) {
   c.dart = stage.dart;
   c.t1 = stage.markers[0], c.t2 = stage.markers[1], c.t3 = stage.markers[2];
   c.score3DText = label.Get<eng::TextLabel>();
-  c.pActive = look::PlayerBadge("pActive", true);
-  c.pauseBtn = look::IconButton("pauseBtn", look::Icon::Pause);
+  c.pActive = art::PlayerBadge("pActive", true, "P1");
+  c.pauseBtn = art::PauseButton();
   c.PausePopUp = stage.pausePopUp;
   stage.pausePopUp->Get<pauseOverlay>()->game = &c;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/text.h"
-#include "scenes/look.h"
+#include "scenes/art.h"
 #include "scenes/board.h"
 #include "scenes/screenAnchor.h"
 #include "scripts/Dart.h"
@@ -15,7 +15,7 @@ namespace {
 
 eng::Prefab DartPrefab(uint32_t flightColor) {
   auto mesh = std::make_shared<const eng::Mesh>(DartMesh(flightColor));
-  auto hit = look::HitSound();
+  auto hit = art::HitSound();
   return [mesh, hit](eng::Object& o) {
     o.mesh = mesh;
     o.scale = eng::Vec3(kDartScale);
@@ -35,12 +35,13 @@ eng::Prefab DartPrefab(uint32_t flightColor) {
 
 Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag) {
   Stage stage;
-  scene.camera.position = {0, -2, -68};
-  scene.camera.fovY = 40;
+  scene.camera.position = {0, 5, -68};
+  scene.camera.euler = {4.5f, 0, 0};  // a little from above, so darts in the board show their length
+  scene.camera.fovY = 50;
   scene.camera.minFovX = 35;
   scene.camera.nearPlane = 1;
   scene.camera.farPlane = 400;
-  scene.camera.clearColor = look::kSceneBackdrop;
+  scene.camera.clearColor = art::kSceneBackdrop;
   scene.lightDirection = {0.35f, -0.45f, 1.0f};
 
   // The board: one visible object, and one static collider per region name.
@@ -76,14 +77,17 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag)
 
   stage.pausePopUp = &scene.Create("PausePopUp");
   auto& overlay = stage.pausePopUp->Add<pauseOverlay>();
-  overlay.picture = look::PausePicture();
-  overlay.resumeBtn = look::Button("resumeBtn", "RESUME");
-  overlay.restartBtn = look::Button("restartBtn", "RESTART");
-  overlay.menuBtn = look::Button("menuBtn", "MENU");
+  overlay.picture = art::PausePicture("PausePopUp");
+  overlay.resumeBtn = art::ResumeButton();
+  overlay.restartBtn = art::RestartOverlayButton();
+  overlay.menuBtn = art::MenuOverlayButton();
+  overlay.resumeRect = art::kPauseResume;
+  overlay.restartRect = art::kPauseRestart;
+  overlay.menuRect = art::kPauseMenu;
   stage.pausePopUp->SetActive(false);
 
-  stage.dart = DartPrefab(look::kDartFlights1);
-  stage.dart2 = DartPrefab(look::kDartFlights2);
+  stage.dart = DartPrefab(art::kDartFlights1);
+  stage.dart2 = DartPrefab(art::kDartFlights2);
   return stage;
 }
 
@@ -92,7 +96,7 @@ eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 refer
   auto& label = o.Add<eng::TextLabel>();
   label.field = field;
   label.height = height;
-  label.color = look::kScoreText;
+  label.color = art::kScoreText;
   auto& anchor = o.Add<ScreenAnchor>();
   anchor.point = referencePoint;
   anchor.planeZ = -20;

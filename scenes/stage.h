@@ -15,7 +15,7 @@ namespace game {
 
 inline constexpr float kBoardZ = -8;
 inline constexpr float kBoardScale = 75;      // world units per metre of the regulation board
-inline constexpr float kDartScale = 60;       // the dart drawn a little under the board's scale
+inline constexpr float kDartScale = 75;      // darts to the same scale as the board
 inline constexpr float kDartMass = 3;
 inline constexpr float kDartPointRadius = 0.05f;
 

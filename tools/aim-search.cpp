@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   for (const HitRow& r : HitTable()) regionOfMessage[r.x01Message] = r.name;
 
   std::vector<Sample> samples;
-  for (float y = 380; y <= 1180; y += step)
+  for (float y = 380; y <= 1276; y += step)
     for (float x = 20; x <= 780; x += step) {
       auto* c = engine.scene().FindComponent<practiceGameScript>();
       c->score = 301;

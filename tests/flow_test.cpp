@@ -1,0 +1,316 @@
+// The scenes outside the matches and every way between them, played headless through the
+// real GUI: taps at the buttons' reference rectangles (the screen is 800 x 1280, so pixels and
+// reference units coincide), the back key, and the settings they carry.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/text.h"
+#include "scripts/getNamesScript.h"
+#include "scripts/loadingAnimation.h"
+#include "scripts/welcomeScript.h"
+#include "scripts/winScript.h"
+#include "tests/harness.h"
+
+namespace {
+
+using test::Game;
+
+const eng::Rect kPlay{0, 870, 512, 136}, kSound{645, 870, 125, 125}, kRate{645, 720, 125, 125},
+    kMoreGames{645, 570, 125, 125};
+const eng::Rect kPractice{270, 300, 513, 136}, kTwoPlayers{330, 595, 455, 136}, kVsBot{290, 874, 495, 136};
+const eng::Rect k501{270, 300, 515, 136}, k301{330, 595, 455, 136}, kCricket{290, 874, 495, 136};
+const eng::Rect kSubmit{400, 1000, 356, 111}, kName1{410, 445, 300, 75}, kName2{410, 730, 300, 75};
+const eng::Rect kRestart{175, 400, 513, 136}, kMenu{175, 630, 513, 136};
+
+struct Flow : ::testing::Test {
+  std::string settingsPath;
+  std::unique_ptr<Game> g;
+  void SetUp() override {
+    settingsPath = (std::filesystem::temp_directory_path() /
+                    ("darts-flow-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                       .string();
+    std::filesystem::remove(settingsPath);
+    test::SetFlags({});
+    NewRun();
+  }
+  void TearDown() override { std::filesystem::remove(settingsPath); }
+  // A new run of the game (a new process, as far as the game can tell), on the welcome screen.
+  void NewRun() {
+    g.reset();
+    g = std::make_unique<Game>(800, 1280, 60, settingsPath);
+    g->Load("welcome");
+    g->Frame();
+  }
+  // A tap on a button; its press is handled in the next frame's GUI pass.
+  void Press(eng::Rect r) {
+    g->Tap(r.x + r.w / 2, r.y + r.h / 2);
+    g->Frame();
+    g->Frame();  // a requested scene load happens at the end of a frame
+  }
+  std::string Scene() { return g->engine.scene().name(); }
+  int Setting(const char* k) { return g->engine.settings.GetInt(k); }
+  bool Drew(const std::string& style) {
+    for (auto& d : g->engine.gui.drawn())
+      if (d.style == style) return true;
+    return false;
+  }
+  int Sounds(const std::string& clip) {
+    int n = 0;
+    for (auto& s : g->engine.sounds()) n += s.clip == clip;
+    return n;
+  }
+};
+
+TEST_F(Flow, WelcomeToPracticeThroughTheLoadingSecond) {
+  EXPECT_EQ(Scene(), "welcome");
+  Press(kPlay);
+  EXPECT_EQ(Scene(), "mainMenu");
+  EXPECT_TRUE(g->Logged("*** Play ***"));
+  Press(kPractice);
+  EXPECT_EQ(Scene(), "selectGame");
+  EXPECT_TRUE(mainMenuScript::isPractice && !mainMenuScript::isPvP && !mainMenuScript::isPvB);
+  Press(k301);
+  EXPECT_TRUE(selectGameScript::is301 && !selectGameScript::is501 && !selectGameScript::isCricket);
+  EXPECT_TRUE(Drew("_LoadImg"));  // the overlay is drawn from the pass of the press
+  g->Seconds(0.9);
+  EXPECT_EQ(Scene(), "selectGame");
+  g->Seconds(0.2);
+  EXPECT_EQ(Scene(), "practiceGame");
+}
+
+TEST_F(Flow, ModeAndTypeChooseTheMatchScene) {
+  // {mode button, type button, the scene asked for}. The match scenes other than the practice
+  // game come with the matches; asking for one is reported and the selection stays.
+  struct Case {
+    eng::Rect mode, type;
+    bool viaNames;
+    const char* scene;
+  };
+  const Case cases[] = {{kPractice, k501, false, "practiceGame"}, {kPractice, kCricket, false, "cricket"},
+                        {kTwoPlayers, k301, true, "pVp"},        {kTwoPlayers, kCricket, true, "cricket"},
+                        {kVsBot, k301, false, "pVb"},            {kVsBot, kCricket, false, "cricVbot"}};
+  for (const Case& c : cases) {
+    NewRun();
+    Press(kPlay);
+    Press(c.mode);
+    EXPECT_EQ(Scene(), c.viaNames ? "getNames" : "selectGame");
+    if (c.viaNames) Press(kSubmit);
+    ASSERT_EQ(Scene(), "selectGame");
+    ::testing::internal::CaptureStderr();
+    Press(c.type);
+    g->Seconds(1.1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (std::string(c.scene) == "practiceGame")
+      EXPECT_EQ(Scene(), "practiceGame");
+    else
+      EXPECT_NE(err.find(std::string("\"") + c.scene + "\""), std::string::npos) << c.scene << ": " << err;
+  }
+}
+
+TEST_F(Flow, BackKeysOnEveryScreen) {
+  Press(kPlay);
+  g->Back();
+  g->Frame();
+  EXPECT_EQ(Scene(), "welcome");
+  Press(kPlay);
+  Press(kTwoPlayers);
+  ASSERT_EQ(Scene(), "getNames");
+  g->Back();
+  g->Frame();
+  EXPECT_EQ(Scene(), "mainMenu");
+  Press(kVsBot);
+  ASSERT_EQ(Scene(), "selectGame");
+  g->Back();
+  g->Frame();
+  EXPECT_EQ(Scene(), "mainMenu");
+  // The back key during the loading second returns to the mode menu, and the match never loads.
+  Press(kVsBot);
+  Press(k501);
+  g->Back();
+  g->Frame();
+  EXPECT_EQ(Scene(), "mainMenu");
+  g->Seconds(1.5);
+  EXPECT_EQ(Scene(), "mainMenu");
+}
+
+TEST_F(Flow, EveryEntryIntoTheSelectionResetsTheResult) {
+  g->engine.settings.SetInt("winOrLose", 4);
+  Press(kPlay);
+  Press(kPractice);
+  EXPECT_EQ(Setting("winOrLose"), 0);
+  g->engine.settings.SetInt("winOrLose", 2);
+  g->Back();  // leaving again without choosing
+  g->Frame();
+  Press(kPractice);
+  EXPECT_EQ(Setting("winOrLose"), 0);
+}
+
+TEST_F(Flow, TheSoundSwitchFlipsAtOnceAndItsPictureNextFrame) {
+  EXPECT_EQ(Sounds("music"), 1);  // a first run: sound on, the music starts
+  EXPECT_TRUE(Drew("volBtn"));
+  g->Tap(kSound.x + 60, kSound.y + 60);
+  g->Frame();  // the pass of the press
+  EXPECT_EQ(Setting("vol"), 1);
+  EXPECT_TRUE(Drew("volBtn"));  // the picture follows with the next frame
+  g->Frame();
+  EXPECT_TRUE(Drew("muteBtn"));
+  EXPECT_FALSE(Drew("volBtn"));
+  // Sound off reaches the other screens and later runs: no music, no hit sound.
+  NewRun();
+  EXPECT_EQ(Sounds("music"), 0);
+  EXPECT_TRUE(Drew("muteBtn"));
+  Press(kPlay);
+  EXPECT_EQ(Sounds("music"), 0);
+  g->Back();
+  g->Frame();
+  Press(kSound);  // on again: the music starts at once
+  EXPECT_EQ(Setting("vol"), 0);
+  EXPECT_EQ(Sounds("music"), 1);
+}
+
+TEST_F(Flow, TheLinksOpenThroughTheEnginesOpener) {
+  Press(kRate);
+  Press(kMoreGames);
+  ASSERT_EQ(g->engine.openedUrls().size(), 2u);
+  EXPECT_EQ(g->engine.openedUrls()[0].rfind("market://", 0), 0u);
+  EXPECT_EQ(g->engine.openedUrls()[1].rfind("https://", 0), 0u);
+}
+
+TEST_F(Flow, TheExitPrompt) {
+  g->Back();
+  g->Frame();
+  EXPECT_TRUE(g->engine.scene().Find("ExitPopup")->active());
+  EXPECT_FALSE(Drew("playBtn"));
+  EXPECT_FALSE(Drew("volBtn"));
+  g->Back();  // a second back key changes nothing
+  g->Frame();
+  EXPECT_TRUE(g->engine.scene().Find("ExitPopup")->active());
+  auto* prompt = g->engine.scene().Find("ExitPopup")->Get<exitPrompt>();
+  Press(prompt->noRect);
+  EXPECT_FALSE(g->engine.scene().Find("ExitPopup")->active());
+  EXPECT_TRUE(Drew("playBtn"));
+  g->Back();
+  g->Frame();
+  Press(prompt->yesRect);
+  EXPECT_TRUE(g->engine.quitRequested());
+  EXPECT_TRUE(g->Logged("Exit"));
+}
+
+TEST_F(Flow, NamesAreKeptAsTypedAndBackDropsTheEdits) {
+  Press(kPlay);
+  Press(kTwoPlayers);
+  auto* names = g->engine.scene().FindComponent<getNamesScript>();
+  EXPECT_EQ(names->player1, "");  // a first run
+  EXPECT_EQ(names->player2, "");
+  auto type = [&](eng::Rect field, const std::string& text) {
+    Press(field);  // focus
+    eng::Event e;
+    e.kind = eng::Event::Kind::Text;
+    e.text = text;
+    g->Frame({e});
+    g->Frames(2);
+  };
+  type(kName1, "Zoë😀abcdef");  // a sixth character is refused, whatever its bytes
+  type(kName2, "Ann");
+  names = g->engine.scene().FindComponent<getNamesScript>();
+  EXPECT_EQ(names->player1, "Zoë😀a");
+  EXPECT_EQ(names->player2, "Ann");
+  Press(kSubmit);
+  EXPECT_EQ(Scene(), "selectGame");
+  EXPECT_TRUE(g->Logged("Player 1 -> Zoë😀a"));
+  EXPECT_TRUE(g->Logged("Player 2 -> Ann"));
+
+  NewRun();  // a second run shows the names submitted in the first
+  Press(kPlay);
+  Press(kTwoPlayers);
+  names = g->engine.scene().FindComponent<getNamesScript>();
+  EXPECT_EQ(names->player1, "Zoë😀a");
+  type(kName2, "xy");
+  g->Back();
+  g->Frame();
+  EXPECT_EQ(g->engine.settings.GetText("p2"), "Ann");  // the edit is gone
+}
+
+TEST_F(Flow, TheResultScreenShowsEachOutcomeAndPlaysOnce) {
+  g->engine.settings.SetText("p1", "Ann");
+  struct Case {
+    int outcome;
+    const char* picture;
+    const char* label;
+    const char* sound;
+  };
+  const Case cases[] = {{1, "gameWin", nullptr, "winAudio"},  {2, "gameLose", nullptr, "loseAudio"},
+                        {3, "gameOver", nullptr, "winAudio"}, {4, "playerWin", "Ann WIN", "winAudio"},
+                        {5, "playerWin", " WIN", "winAudio"}, {9, nullptr, nullptr, nullptr}};
+  for (const Case& c : cases) {
+    g->engine.settings.SetInt("winOrLose", c.outcome);
+    const size_t before = g->engine.sounds().size();
+    g->Load("win");
+    g->Frames(30);
+    if (c.picture) {
+      EXPECT_TRUE(Drew(c.picture)) << c.outcome;
+    }
+    bool label = false;
+    for (auto& d : g->engine.gui.drawn())
+      if (d.kind == "label") label = c.label && d.text == c.label;
+    EXPECT_EQ(label, c.label != nullptr) << c.outcome;
+    const auto& sounds = g->engine.sounds();
+    ASSERT_EQ(sounds.size() - before, c.sound ? 1u : 0u) << c.outcome;
+    if (c.sound) EXPECT_EQ(sounds.back().clip, c.sound);
+  }
+  g->engine.settings.SetInt("vol", 1);
+  g->engine.settings.SetInt("winOrLose", 1);
+  const size_t before = g->engine.sounds().size();
+  g->Load("win");
+  g->Frames(10);
+  EXPECT_EQ(g->engine.sounds().size(), before);
+  g->Back();
+  g->Frame();
+  EXPECT_TRUE(g->Logged("Exit"));
+  EXPECT_EQ(Scene(), "win");
+}
+
+TEST_F(Flow, TheResultScreensButtons) {
+  // Practice 301 restarts the practice game; practice Cricket asks for "cricket".
+  test::SetFlags({.practice = true, .is301 = true});
+  g->engine.settings.SetInt("winOrLose", 3);
+  g->Load("win");
+  g->Frame();
+  Press(kRestart);
+  EXPECT_EQ(Scene(), "practiceGame");
+  EXPECT_EQ(Setting("winOrLose"), 0);
+  EXPECT_TRUE(g->Logged("*** Restart ***"));
+
+  test::SetFlags({.practice = true, .cricket = true});
+  g->Load("win");
+  g->Frame();
+  ::testing::internal::CaptureStderr();
+  Press(kRestart);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("\"cricket\""), std::string::npos);
+
+  g->engine.settings.SetInt("winOrLose", 2);
+  Press(kMenu);
+  EXPECT_EQ(Scene(), "mainMenu");
+  EXPECT_EQ(Setting("winOrLose"), 2);  // the menu button leaves the result as it is
+}
+
+TEST_F(Flow, TheLoadingTextGrowsItsDotsEveryThreeTenths) {
+  Press(kPlay);
+  Press(kPractice);
+  // Fresh scene, so the timing starts at its first frame.
+  g->Load("selectGame");
+  auto* text = g->engine.scene().Find("loadingText")->Get<eng::UiText>();
+  std::vector<std::string> seen;
+  for (int step = 0; step < 7; ++step) {
+    g->Frame();
+    seen.push_back(text->text);
+    g->Frames(17);  // 0.3 s at 60 fps, minus the frame above
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Loading.", "Loading..", "Loading...", "Loading....", "Loading",
+                                            "Loading.", "Loading.."}));
+}
+
+}  // namespace

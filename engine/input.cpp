@@ -19,11 +19,28 @@ bool KeyByName(const std::string& name, Key* key) {
 }
 }  // namespace
 
-void Input::BeginFrame(const std::vector<Event>& events, int screenHeight) {
+void Input::BeginFrame(const std::vector<Event>& frameEvents, int screenHeight) {
   pointer_.down = pointer_.up = false;
   back_ = false;
   typed_.clear();
   keys_.clear();
+  std::vector<Event> events;
+  events.reserve(frameEvents.size() + 1);
+  const size_t carried = heldMove_ ? 1 : 0;  // a move held back last frame comes first
+  if (heldMove_) events.push_back(*heldMove_);
+  heldMove_.reset();
+  events.insert(events.end(), frameEvents.begin(), frameEvents.end());
+  auto isPointer = [](const Event& e) {
+    return e.kind == Event::Kind::Down || e.kind == Event::Kind::Move || e.kind == Event::Kind::Up;
+  };
+  for (size_t i = events.size(); i-- > 0;) {
+    if (!isPointer(events[i])) continue;
+    if (events[i].kind == Event::Kind::Move && i >= carried) {
+      heldMove_ = events[i];
+      events.erase(events.begin() + std::ptrdiff_t(i));
+    }
+    break;
+  }
   for (const Event& e : events) {
     const Vec2 at(e.x, float(screenHeight) - e.y);
     switch (e.kind) {

@@ -2,6 +2,7 @@
 // primary pointer, the back key, typed text and editing keys.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct Pointer {
   Vec2 position{0};
 };
 
+// A frame whose pointer events end with a move holds that last move back until the next
+// frame. Touch screens report a lift at the last position they reported a move at; when the
+// lift comes a frame after that move, a flick would read as a finger at rest. Held back, the
+// last move and the lift meet in one frame, as on phones that deliver moves once a frame; a
+// finger that really comes to rest still shows its last position a frame later.
 class Input {
  public:
   // Turns the frame's events into the snapshot; screenHeight flips y to bottom-left.
@@ -41,6 +47,7 @@ class Input {
 
  private:
   Pointer pointer_;
+  std::optional<Event> heldMove_;
   bool back_ = false;
   std::string typed_;
   std::vector<Key> keys_;

@@ -259,7 +259,9 @@ TEST_F(Flow, TheResultScreenShowsEachOutcomeAndPlaysOnce) {
     EXPECT_EQ(label, c.label != nullptr) << c.outcome;
     const auto& sounds = g->engine.sounds();
     ASSERT_EQ(sounds.size() - before, c.sound ? 1u : 0u) << c.outcome;
-    if (c.sound) EXPECT_EQ(sounds.back().clip, c.sound);
+    if (c.sound) {
+      EXPECT_EQ(sounds.back().clip, c.sound);
+    }
   }
   g->engine.settings.SetInt("vol", 1);
   g->engine.settings.SetInt("winOrLose", 1);

@@ -139,7 +139,8 @@ TEST(GuiButton, PressedPictureWhileHeld) {
   };
   EXPECT_EQ(shown({}), normal);
   EXPECT_EQ(shown({Down(700, 280)}), pressed);
-  EXPECT_EQ(shown({Move(600, 280)}), normal);  // slid off: not pressed looking
+  shown({Move(600, 280)});                     // the frame's last move reaches the GUI a frame later
+  EXPECT_EQ(shown({}), normal);                // slid off: not pressed looking
   EXPECT_EQ(shown({Up(600, 280)}), normal);
 }
 

@@ -119,24 +119,38 @@ class WindowedRun {
     return true;
   }
 
-  // One frame; false when the run is over.
+  // One display frame; false when the run is over. The game itself runs in frames of exactly
+  // 1/fps seconds, as many as the real time since the last display frame holds (at most a
+  // few: a stalled window does not fast-forward), so a recording made here replays headless
+  // at the same frame rate frame for frame. Events wait for the next game frame and carry its
+  // time.
   bool Step() {
     Engine& e = *engine_;
-    const double t = e.clock.realTime;  // this frame's time since start, as headless
-    if (options_.quitAfter >= 0 && t >= options_.quitAfter - 1e-9) return false;
-
-    events_.clear();
-    feed_->Take(t, &events_);
-    Poll(t);
-#ifdef __EMSCRIPTEN__
-    WebPoll(t, &events_);
-#endif
-    recorder_.Write(events_);
-
+    const double dt = 1.0 / options_.fps;
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = double(now - last_) / double(SDL_GetPerformanceFrequency());
+    acc_ += std::min(double(now - last_) / double(SDL_GetPerformanceFrequency()), 4 * dt);
     last_ = now;
-    e.Frame(dt, events_);
+
+    const double next = double(frame_) / options_.fps;  // the next game frame's time
+    events_.swap(pending_);
+    Poll(next);
+#ifdef __EMSCRIPTEN__
+    WebPoll(next, &events_);
+#endif
+    events_.swap(pending_);
+    while (acc_ + 1e-9 >= dt) {
+      acc_ -= dt;
+      const double t = double(frame_) / options_.fps;
+      if (options_.quitAfter >= 0 && t >= options_.quitAfter - 1e-9) return false;
+      events_.clear();
+      feed_->Take(t, &events_);
+      events_.insert(events_.end(), pending_.begin(), pending_.end());
+      pending_.clear();
+      recorder_.Write(events_);
+      e.Frame(dt, events_);
+      ++frame_;
+      if (e.quitRequested()) break;
+    }
 
     if (e.gui.wantsText() != textInput_) {
       textInput_ = e.gui.wantsText();
@@ -285,6 +299,9 @@ class WindowedRun {
   std::unique_ptr<ReplayFeed> feed_;
   Recorder recorder_;
   std::vector<Event> events_;
+  std::vector<Event> pending_;  // polled, waiting for the next game frame
+  double acc_ = 0;              // real seconds not yet run as game frames
+  int64_t frame_ = 0;           // game frames run
   int drawW_ = 1, drawH_ = 1;
   float mouseScaleX_ = 1, mouseScaleY_ = 1;
   bool mouseDown_ = false, fingerDown_ = false;

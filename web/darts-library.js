@@ -37,6 +37,10 @@ mergeInto(LibraryManager.library, {
     page.frameDone(ms, wantsText !== 0, rects);
   },
 
+  darts_web_scene: function (name) {
+    if (Module.darts) Module.darts.scene(UTF8ToString(name));
+  },
+
   darts_web_closed: function () {
     if (Module.darts) Module.darts.closed();
   },

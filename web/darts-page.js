@@ -162,6 +162,8 @@
       }
     },
 
+    scene: function (name) { console.debug('scene: ' + name); },
+
     closed: function () {
       console.info('darts: closed');
       showMessage('Thanks for playing', 'You can close this tab.', false);

@@ -14,6 +14,7 @@ void darts_web_persist();
 void darts_web_open_url(const char* url);
 int darts_web_take_event(char* text, int size);
 void darts_web_frame(double ms, int wantsText, const float* fields, int fieldCount);
+void darts_web_scene(const char* name);
 void darts_web_closed();
 void darts_web_failed(int exitCode);
 }
@@ -53,7 +54,13 @@ void WebPoll(double t, std::vector<Event>* events) {
   }
 }
 
-void WebFrameDone(const Engine& engine, double seconds) {
+void WebFrameDone(Engine& engine, double seconds) {
+  // Each scene change as a console line of the page's own ("scene: practiceGame").
+  static std::string shown;
+  if (engine.hasScene() && engine.scene().name() != shown) {
+    shown = engine.scene().name();
+    darts_web_scene(shown.c_str());
+  }
   // Text fields as fractions of the screen (the GUI records reference units, 800 × 1280), so
   // that a touch ending on one can focus the hidden input while the touch still counts as a
   // gesture (some phones raise the keyboard only then).

@@ -7,7 +7,8 @@
 //   - the on-screen keyboard: a hidden input focused while a text field wants text, whose
 //     typing arrives as Text and Key events;
 //   - links in a new tab without access to the game's page;
-//   - the first-frame line, frame times, and the closing and error screens.
+//   - console lines of the page's own (the first frame, scene changes), frame times, and the
+//     closing and error screens.
 #pragma once
 
 #ifdef __EMSCRIPTEN__
@@ -31,8 +32,8 @@ void WebAttach(Engine& engine);
 void WebPoll(double t, std::vector<Event>* events);
 
 // After a frame was drawn: `seconds` of work in it; keeps the hidden input's focus in step with
-// the GUI's text fields.
-void WebFrameDone(const Engine& engine, double seconds);
+// the GUI's text fields, and tells the page when the scene changed.
+void WebFrameDone(Engine& engine, double seconds);
 
 // The game quit: the page shows its closing screen.
 void WebClosed();

@@ -1,0 +1,310 @@
+// The browser build in Debian's Chromium, on a phone-shaped page (412 x 915 CSS pixels at
+// 2.625 device pixels each, touch): loading, sound from the first touch, settings kept in
+// IndexedDB, the practice game played by touch, the back gesture, the keyboard for name entry,
+// links, and what the page says when it cannot go on.
+//
+//   node --test web/tests/            (after tools/web-build.sh; `npm ci` in web/ once)
+//
+// Screenshots go to build/web-shots/.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { HIT, Phone, REF, launch, startServer } from './harness.mjs';
+
+let server, url, browser;
+
+before(async () => {
+  ({ server, url } = await startServer());
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function openGame(options) {
+  const p = await Phone.open(browser, url, options);
+  await p.waitFor(/^frame 1 /);
+  return p;
+}
+
+async function withGame(options, body) {
+  const p = await openGame(options);
+  try {
+    await body(p);
+    assert.deepEqual(p.errors, [], 'no uncaught errors in the page');
+  } finally {
+    await p.close();
+  }
+}
+
+// From the welcome screen into the practice game of 301.
+async function startPractice(p) {
+  await p.tapRef(REF.welcome.play);
+  await p.waitFor('*** Play ***');
+  await p.waitFor('scene: mainMenu');
+  await p.tapRef(REF.mainMenu.practice);
+  await p.waitFor('*** Practice ***');
+  await p.waitFor('scene: selectGame');
+  await p.tapRef(REF.selectGame.x301);
+  await p.waitFor('scene: practiceGame');
+  await p.page.waitForTimeout(200);
+}
+
+// Board-facing finger positions (CSS pixels) in the lower half of the screen: the dart hangs
+// above the finger, over the board.
+function boardSpot(p, dx = 0) {
+  return p.css(400 + dx, 1000);
+}
+
+test('the game loads and its sound starts with the first touch', () => withGame({}, async (p) => {
+  // Read from the console only, and no screenshot yet: both evaluate script in the page, which
+  // would count as a gesture.
+  await p.waitFor('settings: vol=0');
+  await p.waitFor('audio: suspended', { timeout: 3000 });
+  assert.equal(p.count('audio: running'), 0, 'no sound before a gesture');
+
+  await p.tapRef(REF.welcome.empty);
+  await p.waitFor('audio: running', { timeout: 5000 });
+  assert.ok(await p.soundPeak() > 0.02, 'the welcome music, started before the sound ran, is heard');
+  await p.screenshot('welcome.png');
+
+  const page = await p.page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { loading: document.getElementById('loading').hidden, w: c.width, h: c.height, scrolled: scrollX + scrollY };
+  });
+  assert.equal(page.loading, true, 'the loading bar is gone');
+  assert.deepEqual([page.w, page.h], [Math.floor(412 * 2.625), Math.floor(915 * 2.625)], 'canvas at devicePixelRatio');
+  assert.equal(page.scrolled, 0);
+}));
+
+test('a new size reaches the game: taps land on the buttons where they are drawn now', () =>
+  withGame({}, async (p) => {
+    await p.page.setViewportSize({ width: 360, height: 740 });
+    await p.page.waitForTimeout(300);
+    const size = await p.page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
+    assert.deepEqual(size, [Math.floor(360 * 2.625), Math.floor(740 * 2.625)]);
+    await p.tapRef(REF.welcome.play);
+    await p.waitFor('*** Play ***');
+  }));
+
+test('the sound switch is kept in IndexedDB across reloads', () => withGame({}, async (p) => {
+  await p.waitFor('settings: vol=0');
+  await p.tapRef(REF.welcome.empty);
+  await p.waitFor('audio: running');
+  let mark = p.mark();
+  await p.tapRef(REF.welcome.sound);
+  await p.waitFor('*** Vol ***', { from: mark });
+  await p.waitFor('settings: saved', { from: mark });
+  assert.equal(await p.soundPeak(), 0, 'the music stopped');
+
+  mark = p.mark();
+  await p.page.reload();
+  await p.waitFor('settings: vol=1', { from: mark });
+  await p.waitFor(/^frame 1 /, { from: mark });
+  await p.tapRef(REF.welcome.empty);
+  await p.waitFor('audio: running', { from: mark });
+  assert.equal(await p.soundPeak(), 0, 'no music with the sound switched off');
+
+  mark = p.mark();
+  await p.tapRef(REF.welcome.sound);
+  await p.waitFor('*** Vol ***', { from: mark });
+  await p.waitFor('settings: saved', { from: mark });
+  assert.ok(await p.soundPeak() > 0.02, 'the music is back');
+  mark = p.mark();
+  await p.page.reload();
+  await p.waitFor('settings: vol=0', { from: mark });
+}));
+
+describe('where the browser refuses storage, the game goes on and says so once', () => {
+  const refusals = {
+    'no IndexedDB': () => Object.defineProperty(window, 'indexedDB', { get: () => undefined, configurable: true }),
+    'opening throws': () => {
+      IDBFactory.prototype.open = () => { throw new DOMException('storage is off', 'SecurityError'); };
+    },
+    'opening fails later': () => {
+      IDBFactory.prototype.open = () => {
+        const req = {};
+        setTimeout(() => req.onerror && req.onerror({ preventDefault() {} }), 20);
+        return req;
+      };
+    },
+    'no answer': () => { IDBFactory.prototype.open = () => ({}); },
+  };
+  for (const [name, initScript] of Object.entries(refusals)) {
+    test(name, () => withGame({ initScript }, async (p) => {
+      const refused = /^settings: the browser refused storage .*kept in memory for this visit$/;
+      await p.waitFor('settings: vol=0');
+      await p.tapRef(REF.welcome.sound);
+      await p.waitFor('*** Vol ***');
+      await p.page.waitForTimeout(300);
+      assert.equal(p.count(refused), 1);
+      assert.equal(p.count(/cannot write|saved/), 0);
+      // Kept for this visit only.
+      const mark = p.mark();
+      await p.page.reload();
+      await p.waitFor(/^frame 1 /, { from: mark });
+      assert.equal(p.since(mark).filter((l) => l.text === 'settings: vol=0').length, 1);
+    }));
+  }
+});
+
+test('practice 301 by touch: one dart a touch, a flick into the board, pause and resume', () =>
+  withGame({}, async (p) => {
+    await startPractice(p);
+    const turnsSince = (mark) => p.since(mark).filter((l) => l.text === 'turn++').length;
+
+    // A tap picks up one dart and puts it back: one press, never a touch and a mouse click.
+    let mark = p.mark();
+    const [x, y] = boardSpot(p);
+    await p.page.touchscreen.tap(x, y);
+    await p.page.waitForTimeout(500);
+    assert.equal(turnsSince(mark), 1, 'a tap is exactly one press');
+
+    // A second finger while the first holds the dart changes nothing: the first finger is the
+    // pointer. Then the first finger flicks the dart into the board.
+    mark = p.mark();
+    await p.touchDown(x, y);
+    const s = await p.cdp();
+    const [x2, y2] = boardSpot(p, -250);
+    await s.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }, { x: x2, y: y2, id: 1 }] });
+    await p.page.waitForTimeout(80);
+    await s.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 0 }] });  // the second one lifts
+    await p.page.waitForTimeout(80);
+    await p.flickUp(x, y);
+    const hit = await p.waitFor(HIT, { from: mark, timeout: 5000 });
+    assert.equal(turnsSince(mark), 1);
+    await p.page.waitForTimeout(300);
+    await p.screenshot('practice-dart.png');
+    console.log(`# the dart: ${hit.text}`);
+
+    // Paused, a touch picks up nothing; resumed, it does.
+    mark = p.mark();
+    await p.tapRef(REF.practice.pause);
+    await p.waitFor('*** Game Paused ***', { from: mark });
+    await p.page.waitForTimeout(200);
+    await p.screenshot('practice-paused.png');
+    await p.page.touchscreen.tap(...p.css(400, 1150));
+    await p.page.waitForTimeout(300);
+    assert.equal(turnsSince(mark), 0, 'no dart while paused');
+    await p.tapRef(REF.pause.resume);
+    await p.page.waitForTimeout(300);
+    await p.page.touchscreen.tap(x, y);
+    await p.waitFor('turn++', { from: mark });
+
+    // Escape is the back key: it opens the overlay too.
+    mark = p.mark();
+    await p.page.keyboard.press('Escape');
+    await p.page.waitForTimeout(300);
+    await p.page.touchscreen.tap(x, y);
+    await p.page.waitForTimeout(300);
+    assert.equal(turnsSince(mark), 0, 'the back key paused the game');
+    await p.tapRef(REF.pause.resume);
+    await p.page.waitForTimeout(300);
+    await p.page.touchscreen.tap(x, y);
+    await p.waitFor('turn++', { from: mark });
+  }));
+
+test('with a mouse on a desktop window: one click is one press', () =>
+  withGame({ contextOptions: { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, isMobile: false, hasTouch: false } },
+    async (p) => {
+      // A landscape window shows the game in a phone-shaped column in its middle.
+      const colW = 800 * 0.5625, left = (1280 - colW) / 2;
+      const at = ([x, y, w, h]) => [left + (x + w / 2) * colW / 800, (y + h / 2) * 800 / 1280];
+      await p.page.mouse.click(...at(REF.welcome.play));
+      await p.waitFor('scene: mainMenu');
+      await p.page.mouse.click(...at(REF.mainMenu.practice));
+      await p.waitFor('scene: selectGame');
+      await p.page.mouse.click(...at(REF.selectGame.x301));
+      await p.waitFor('scene: practiceGame');
+      await p.page.waitForTimeout(200);
+      const mark = p.mark();
+      await p.page.mouse.click(...at([400, 1000, 0, 0]));
+      await p.page.waitForTimeout(400);
+      assert.equal(p.since(mark).filter((l) => l.text === 'turn++').length, 1);
+      assert.equal(p.count('*** Play ***'), 1);
+    }));
+
+test('the back gesture opens the exit prompt; Yes leaves a closing screen', () => withGame({}, async (p) => {
+  await p.tapRef(REF.welcome.empty);  // the first gesture: now the page has a history entry
+  await p.page.waitForTimeout(200);
+  const before = p.page.url();
+  await p.page.goBack();
+  await p.page.waitForTimeout(300);
+  assert.equal(p.page.url(), before, 'still on the game');
+  await p.screenshot('exit-prompt.png');
+  await p.tapRef(REF.exitPrompt.yes);
+  await p.waitFor('Exit');
+  await p.waitFor('darts: closed');
+  await p.page.waitForTimeout(200);
+  await p.screenshot('closed.png');
+  const shown = await p.page.evaluate(() => ({
+    message: document.getElementById('message').hidden ? '' : document.getElementById('message').innerText,
+    canvas: !document.getElementById('canvas').hidden,
+  }));
+  assert.match(shown.message, /Thanks for playing/);
+  assert.equal(shown.canvas, false);
+}));
+
+test('name entry: the hidden input takes the keyboard and its typing reaches the fields', () =>
+  withGame({}, async (p) => {
+    await p.tapRef(REF.welcome.play);
+    await p.waitFor('scene: mainMenu');
+    await p.tapRef(REF.mainMenu.pvp);
+    await p.waitFor('scene: getNames');
+    await p.page.waitForTimeout(200);
+    const focused = () => p.page.evaluate(() => document.activeElement && document.activeElement.id);
+
+    await p.tapRef(REF.getNames.p1);
+    await p.page.waitForTimeout(200);
+    assert.equal(await focused(), 'text', 'the field has the keyboard');
+    await p.page.keyboard.type('Annabel');  // the field keeps 5 characters
+    await p.page.keyboard.press('Backspace');
+    await p.tapRef(REF.getNames.p2);
+    await p.page.waitForTimeout(200);
+    await p.page.keyboard.type('Bö');
+    await p.page.keyboard.press('Enter');  // Return takes the keyboard away
+    await p.page.waitForTimeout(200);
+    assert.notEqual(await focused(), 'text');
+    await p.tapRef(REF.getNames.submit);
+    await p.waitFor('Player 1 -> Anna');
+    await p.waitFor('Player 2 -> Bö');
+  }));
+
+test('a link opens a new tab that has no hold on the game', () => withGame({}, async (p) => {
+  const tab = p.context.waitForEvent('page');
+  await p.tapRef([645, 570, 125, 125]);  // more games: a web link
+  const opened = await tab;
+  await opened.waitForLoadState().catch(() => {});
+  assert.equal(await opened.evaluate(() => window.opener), null);
+  assert.equal(p.refused.length, 1, 'the link was asked for (and refused here: no network)');
+  assert.match(p.refused[0], /^https:\/\//);
+}));
+
+test('a lost WebGL context gets a message, not a frozen picture', () => withGame({}, async (p) => {
+  await p.tapRef(REF.welcome.empty);
+  await p.page.evaluate(() =>
+    document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+  await p.waitFor('darts: the WebGL context was lost');
+  const text = await p.page.evaluate(() => document.getElementById('message').innerText);
+  assert.match(text, /Reload/);
+}));
+
+test('without WebGL 2 the page says why instead of staying blank', async () => {
+  const p = await Phone.open(browser, url, {
+    initScript: () => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+      };
+    },
+  });
+  try {
+    await p.waitFor('darts: WebGL 2 is not available');
+    await p.screenshot('no-webgl2.png');
+    const text = await p.page.evaluate(() => document.getElementById('message').innerText);
+    assert.match(text, /WebGL 2/);
+  } finally {
+    await p.close();
+  }
+});

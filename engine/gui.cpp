@@ -402,7 +402,7 @@ void Gui::DrawPicture(Rect px, const PictureRef& picture) {
 // Text in the style's size, colour and alignment, each line aligned on its own; with vcenter
 // the capitals of the block are centred in the box. Never clipped to the box.
 void Gui::DrawText(Rect px, std::string_view text, const Style& style) {
-  const float size = style.fontSize * sy_;
+  const float size = style.fontSize * std::min(sx_, sy_);  // a tall screen must not push text out sideways
   if (text.empty() || !inFrame_ || !(size > 0.5f) || !font_ || font_->FontSize <= 0) return;
   const float scale = size / font_->FontSize;
   int lines = 1;
@@ -469,7 +469,7 @@ std::string Gui::TextField(Rect r, std::string_view text, int maxChars, const St
   std::string result(text);
   const Style& s = style ? *style : DefaultStyle();
   const Rect px = ToPixels(r);
-  const float size = s.fontSize * sy_;
+  const float size = s.fontSize * std::min(sx_, sy_);
   if (inFrame_ && px.w > 0 && px.h > 0 && size > 0.5f && font_ && font_->FontSize > 0) {
     ImGui::SetCurrentContext(ctx_->imgui);
     DrawPicture(px, s.normal);

@@ -54,8 +54,11 @@ void welcomeScript::No() {
 void exitPrompt::OnGUI() {
   eng::Gui& gui = eng::GuiNow();
   gui.ReferenceScaling(800, 1280);
-  gui.Texture({0, 0, 800, 1280}, picture);
   if (!welcome) return;
+  // The welcome screen draws nothing while the prompt shows; its picture stays behind the
+  // prompt's dimmed panel.
+  gui.Texture({0, 0, 800, 1280}, welcome->background);
+  gui.Texture({0, 0, 800, 1280}, picture);
   if (gui.Button(yesRect, yesBtn)) welcome->Yes();
   if (gui.Button(noRect, noBtn)) welcome->No();
 }

@@ -699,7 +699,7 @@ struct Renderer::Impl {
         if (!t || t->text.empty()) continue;
         const Style& st = t->style ? *t->style : kPlain;
         const Rect box{t->rect.x * sx, t->rect.y * sy, t->rect.w * sx, t->rect.h * sy};
-        AppendBlock(font, t->text, box, st.fontSize * sy, st.align, st.vcenter, st.color);
+        AppendBlock(font, t->text, box, st.fontSize * std::min(sx, sy), st.align, st.vcenter, st.color);
       }
     }
     DrawText(atlas);

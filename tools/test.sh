@@ -6,3 +6,7 @@ tools/setup.sh --test
 cmake --preset native
 cmake --build --preset native
 ctest --preset native
+# The browser build (its libraries are cached after the first run) and its tests in Chromium.
+tools/web-build.sh
+(cd web && npm ci --no-audit --no-fund)
+node --test web/tests/

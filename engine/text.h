@@ -17,7 +17,7 @@ class TextLabel : public Component {
   uint32_t color = Rgba(255, 255, 255);
 };
 
-// A text element of the screen's own UI layer, drawn over everything while its object is
+// A text element of the screen's own UI layer, drawn under the immediate-mode GUI while its object is
 // active. Its rectangle is in reference units (800 × 1280, from the top left).
 class UiText : public Component {
  public:

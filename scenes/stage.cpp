@@ -4,6 +4,7 @@
 #include "engine/text.h"
 #include "scenes/art.h"
 #include "scenes/board.h"
+#include "scenes/paint.h"
 #include "scenes/screenAnchor.h"
 #include "scripts/Dart.h"
 #include "scripts/GameController.h"
@@ -12,6 +13,31 @@
 namespace game {
 
 namespace {
+
+// The wall far behind the board: a soft pool of light around the board fading to the dark of
+// the room. It stands past the miss line (z = 10) and has no collider, so a dart that misses
+// the board still counts as a miss.
+eng::Mesh WallMesh() {
+  constexpr int kSize = 256;
+  art::Canvas canvas(kSize, kSize);
+  // The edge is the scene's clear colour, so the wall has no visible border.
+  canvas.Fill(art::Paint::Radial({kSize * 0.5f, kSize * 0.47f}, kSize * 0.4f, art::Hex(0x1d3560), art::Hex(0x091326)));
+  eng::Mesh m;
+  auto img = std::make_shared<eng::Image>(canvas.Release());
+  m.texture = img;
+  m.unlit = true;
+  const float h = 140, z = 60;
+  const eng::Vec2 corners[] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+  for (eng::Vec2 c : corners) {
+    eng::Vertex v;
+    v.position = {c.x * h, c.y * h, z};
+    v.normal = {0, 0, -1};
+    v.uv = {(c.x + 1) * 0.5f, (1 - c.y) * 0.5f};
+    m.vertices.push_back(v);
+  }
+  m.indices = {0, 1, 2, 0, 2, 3};
+  return m;
+}
 
 eng::Prefab DartPrefab(uint32_t flightColor) {
   auto mesh = std::make_shared<const eng::Mesh>(DartMesh(flightColor));
@@ -43,6 +69,9 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag)
   scene.camera.farPlane = 400;
   scene.camera.clearColor = art::kSceneBackdrop;
   scene.lightDirection = {0.35f, -0.45f, 1.0f};
+
+  static const auto wallMesh = std::make_shared<const eng::Mesh>(WallMesh());
+  scene.Create("wall").mesh = wallMesh;
 
   // The board: one visible object, and one static collider per region name.
   static const auto boardMesh = std::make_shared<const eng::Mesh>(BoardMesh());

@@ -582,10 +582,11 @@ struct Renderer::Impl {
     const ImFont* font = engine.gui.font();
     const GLuint atlas = FontTexture(engine.gui);
 
+    // The screen's own text elements lie under the immediate-mode GUI, which draws over
+    // everything.
     if (engine.hasScene() && font && atlas) DrawLabels(engine.scene(), *font, screenW, screenH, atlas);
-    DrawGui(engine.gui, fbW, fbH, atlas);
-    glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(screenProjection));
     if (engine.hasScene() && font && atlas) DrawTextElements(engine.scene(), *font, screenW, screenH, atlas);
+    DrawGui(engine.gui, fbW, fbH, atlas);
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

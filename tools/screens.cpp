@@ -1,0 +1,101 @@
+// screens: pictures of every screen of the game as a player sees them, at a given size,
+// drawn offscreen from the real scenes.
+//
+//   build/native/tools/screens OUTDIR [WxH ...]     (default sizes 1080x2400 1536x2048)
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/platform/runner.h"
+#include "scenes/scenes.h"
+#include "scripts/mainMenuScript.h"
+#include "scripts/practiceGameScript.h"
+#include "scripts/selectGameScript.h"
+
+namespace {
+
+eng::Event Ev(eng::Event::Kind k, float x = 0, float y = 0, std::string text = {}) {
+  eng::Event e;
+  e.kind = k, e.x = x, e.y = y, e.text = std::move(text);
+  return e;
+}
+
+struct Shot {
+  const char* name;
+  const char* scene;
+  std::function<void(eng::Engine&, int w, int h)> play;  // after the scene's first frames
+};
+
+void Frames(eng::Engine& e, int n) {
+  for (int i = 0; i < n; ++i) e.Frame(1.0 / 60, {});
+}
+// A tap at a point of the reference layout.
+void Tap(eng::Engine& e, float rx, float ry) {
+  const float x = rx * float(e.screenWidth()) / 800, y = ry * float(e.screenHeight()) / 1280;
+  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, x, y), Ev(eng::Event::Kind::Up, x, y)});
+  Frames(e, 2);
+}
+// Throws from a point given as a fraction of the screen.
+void Throw(eng::Engine& e, float fx, float fy) {
+  const float x = fx * float(e.screenWidth()), y = fy * float(e.screenHeight());
+  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, x, y)});
+  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Move, x, y - 30), Ev(eng::Event::Kind::Up, x, y - 30)});
+  Frames(e, 40);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: screens OUTDIR [WxH ...]\n");
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  std::filesystem::create_directories(out);
+  std::vector<std::pair<int, int>> sizes;
+  for (int i = 2; i < argc; ++i) {
+    int w = 0, h = 0;
+    if (std::sscanf(argv[i], "%dx%d", &w, &h) == 2) sizes.push_back({w, h});
+  }
+  if (sizes.empty()) sizes = {{1080, 2400}, {1536, 2048}};
+
+  const Shot shots[] = {
+      {"welcome", "welcome", nullptr},
+      {"exit", "welcome", [](eng::Engine& e, int, int) { e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Back)}), Frames(e, 2); }},
+      {"mainMenu", "mainMenu", nullptr},
+      {"getNames", "getNames",
+       [](eng::Engine& e, int, int) {
+         Tap(e, 560, 482);
+         e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Text, 0, 0, "Zoë")});
+         Frames(e, 3);
+       }},
+      {"selectGame", "selectGame", nullptr},
+      {"loading", "selectGame", [](eng::Engine& e, int, int) { Tap(e, 557, 663); }},
+      {"practice", "practiceGame",
+       [](eng::Engine& e, int, int) {
+         Throw(e, 0.45f, 0.55f);
+         Throw(e, 0.62f, 0.6f);
+       }},
+      {"paused", "practiceGame", [](eng::Engine& e, int, int) { Tap(e, 715, 300); }},
+      {"win-1", "win", nullptr}, {"win-2", "win", nullptr}, {"win-3", "win", nullptr}, {"win-4", "win", nullptr},
+  };
+  for (auto [w, h] : sizes)
+    for (const Shot& s : shots) {
+      mainMenuScript::isPractice = true;
+      selectGameScript::is301 = true;
+      eng::Engine engine(w, h, "", 1);
+      engine.logSink = [](std::string_view) {};
+      engine.settings.SetText("p1", "Ann");
+      const std::string name = s.name;
+      if (name.rfind("win-", 0) == 0) engine.settings.SetInt("winOrLose", name.back() - '0');
+      game::RegisterScenes(engine);
+      engine.LoadSceneNow(s.scene);
+      Frames(engine, 3);
+      if (s.play) s.play(engine, w, h);
+      const std::string file = (out / (name + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
+      if (!eng::OffscreenScreenshot(engine, file)) return 1;
+      std::printf("%s\n", file.c_str());
+    }
+  return 0;
+}

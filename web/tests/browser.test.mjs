@@ -8,7 +8,7 @@
 // Screenshots go to build/web-shots/.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { HIT, Phone, REF, launch, startServer } from './harness.mjs';
+import { HIT, Phone, REF, launch, shots as shotsDir, startServer } from './harness.mjs';
 
 let server, url, browser;
 
@@ -77,6 +77,33 @@ test('the game loads and its sound starts with the first touch', () => withGame(
   assert.deepEqual([page.w, page.h], [Math.floor(412 * 2.625), Math.floor(915 * 2.625)], 'canvas at devicePixelRatio');
   assert.equal(page.scrolled, 0);
 }));
+
+test('a slow connection shows the loading bar filling up', async () => {
+  const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+                   { offline: false, latency: 20, downloadThroughput: 2e6, uploadThroughput: 1e6 });
+    let started = false;
+    page.on('console', (m) => { if (/^frame 1 /.test(m.text())) started = true; });
+    await page.goto(url, { waitUntil: 'commit' });
+    const seen = new Set();
+    const partly = /^Loading… ([1-9]\d?)%$/;
+    let shot = false;
+    while (!started) {
+      const text = await page.evaluate(() => document.getElementById('loading-text').textContent);
+      seen.add(text);
+      if (!shot && partly.test(text)) shot = !!(await page.screenshot({ path: `${shotsDir}/loading.png` }));
+      await page.waitForTimeout(50);
+    }
+    const partial = [...seen].filter((t) => partly.test(t));
+    assert.ok(partial.length >= 2, `the bar moved: ${[...seen].join(' / ')}`);
+  } finally {
+    await context.close();
+  }
+});
 
 test('a new size reaches the game: taps land on the buttons where they are drawn now', () =>
   withGame({}, async (p) => {

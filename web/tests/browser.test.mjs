@@ -48,7 +48,7 @@ async function startPractice(p) {
   await p.waitFor('scene: selectGame');
   await p.tapRef(REF.selectGame.x301);
   await p.waitFor('scene: practiceGame');
-  await p.page.waitForTimeout(200);
+  await p.frames(10);
 }
 
 // Board-facing finger positions (CSS pixels) in the lower half of the screen: the dart hangs
@@ -244,7 +244,7 @@ test('with a mouse on a desktop window: one click is one press', () =>
       await p.waitFor('scene: selectGame');
       await p.page.mouse.click(...at(REF.selectGame.x301));
       await p.waitFor('scene: practiceGame');
-      await p.page.waitForTimeout(200);
+      await p.frames(10);
       const mark = p.mark();
       await p.page.mouse.click(...at([400, 1000, 0, 0]));
       await p.page.waitForTimeout(400);

@@ -118,6 +118,15 @@ export class Phone {
     await this.page.touchscreen.tap(cx, cy);
   }
 
+  // Waits until the game has drawn n more frames (evaluates script: not before the first tap).
+  async frames(n) {
+    await this.page.evaluate((n) => new Promise((resolve) => {
+      const until = window.dartsStats().frames + n;
+      const tick = () => (window.dartsStats().frames >= until ? resolve() : requestAnimationFrame(tick));
+      tick();
+    }), n);
+  }
+
   async cdp() {
     this.session ??= await this.context.newCDPSession(this.page);
     return this.session;

@@ -317,6 +317,25 @@ test('a lost WebGL context gets a message, not a frozen picture', () => withGame
   assert.match(text, /Reload/);
 }));
 
+test('a game that cannot open its WebGL 2 context says so', async () => {
+  const p = await Phone.open(browser, url, {
+    initScript: () => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return this.id === 'canvas' && /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
+      };
+    },
+  });
+  try {
+    const line = await p.waitFor(/^darts: the game could not start/);
+    assert.match(line.text, /OpenGL ES 3/);
+    const text = await p.page.evaluate(() => document.getElementById('message').innerText);
+    assert.match(text, /could not start/);
+  } finally {
+    await p.close();
+  }
+});
+
 test('without WebGL 2 the page says why instead of staying blank', async () => {
   const p = await Phone.open(browser, url, {
     initScript: () => {

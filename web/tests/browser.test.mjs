@@ -232,6 +232,35 @@ test('practice 301 by touch: one dart a touch, a flick into the board, pause and
     await p.waitFor('turn++', { from: mark });
   }));
 
+test('practice 301 played down to zero by touch reaches the result screen', () =>
+  // A canvas of 800 x 1280 pixels, the size the native practice tests found these release
+  // points at (tools/aim-search): the same throws must land in the same regions here.
+  withGame({ contextOptions: { viewport: { width: 400, height: 640 }, deviceScaleFactor: 2 } }, async (p) => {
+    await startPractice(p);
+    const aims = { T20: [368, 710], 1: [470, 653] };
+    const throwAt = async (region, dx = 0) => {
+      const [x, y] = [(aims[region][0] + dx) / 2, aims[region][1] / 2];
+      for (let attempt = 0; attempt < 3; ++attempt) {
+        const mark = p.mark();
+        await p.touchDown(x, y);
+        await p.flickUp(x, y, 20, 1);  // let go from where the dart was held, moving up
+        const hit = await p.waitFor(HIT, { from: mark, timeout: 3000 }).catch(() => null);
+        if (hit) return hit.text;
+        await p.page.waitForTimeout(300);  // the lift came a frame late: the dart went back
+      }
+      throw new Error(`no throw at ${region}`);
+    };
+    const hits = [];
+    for (const dx of [0, 14, 28]) hits.push(await throwAt('T20', dx));
+    await p.waitFor('***NextTurn***   121');
+    await p.page.waitForTimeout(1500);  // the board clears a second later
+    hits.push(await throwAt('T20'), await throwAt('T20', 14), await throwAt(1));
+    assert.deepEqual(hits, ['Triple 20', 'Triple 20', 'Triple 20', 'Triple 20', 'Triple 20', 'you got 1pts']);
+    await p.waitFor('scene: win');
+    await p.frames(10);
+    await p.screenshot('result.png');
+  }));
+
 test('with a mouse on a desktop window: one click is one press', () =>
   withGame({ contextOptions: { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, isMobile: false, hasTouch: false } },
     async (p) => {

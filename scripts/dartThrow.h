@@ -116,6 +116,7 @@ class DartThrow : public eng::Component, public Pausable {
     }
   }
 
+  // Touches are read unless the game is paused, and against the bot only on player 1's turn.
   bool InputAllowed() const { return !isGp && (!Self::kRules.onlyWhileP1 || GameController::p1Active); }
 
   // Pick-up, put-back, throw, hold: three checks on the primary pointer, in this order.

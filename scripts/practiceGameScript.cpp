@@ -30,7 +30,7 @@ void practiceGameScript::Update() {
   // 2. The score on its label.
   ShowScore();
   // 3. Pick-up, put-back, throw, hold.
-  if (!isGp) InputStep();
+  if (InputAllowed()) InputStep();
   // 4. Finish: exactly zero.
   if (score == 0) {
     ClearBoard();

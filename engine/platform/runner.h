@@ -31,6 +31,8 @@ std::string Usage();
 // T key NAME | T resize W H | T quit"; '#' starts a comment.
 bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* error);
 std::string FormatEvent(const Event& e);
+// Reads and parses a replay file (nothing for an empty path); errors go to standard error.
+bool LoadReplay(const std::string& path, std::vector<Event>* events);
 
 // What the game gives the runners: its scenes and the one it opens on.
 struct Game {

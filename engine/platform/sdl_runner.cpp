@@ -23,8 +23,6 @@
 
 namespace eng {
 
-bool LoadReplay(const std::string& path, std::vector<Event>* events);  // headless.cpp
-
 namespace {
 
 const char* EditingKey(SDL_Keycode k) {

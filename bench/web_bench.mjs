@@ -5,7 +5,7 @@
 //
 //   - the bytes the page loads, raw and gzipped (gzip -9, what a server would send);
 //   - milliseconds from navigation to the first frame, and to the first tap the game takes
-//     (taps on PLAY every 20 ms from navigation on, until the game logs "*** Play ***");
+//     (taps on PLAY every 20 ms from the page's commit on, until the game logs "*** Play ***");
 //   - frame times over 10 s of the practice game with a dart thrown every 2 s: the game's work
 //     in a frame (step) and the time from one frame to the next (interval).
 import { execFileSync } from 'node:child_process';
@@ -54,12 +54,13 @@ async function startTimes() {
     });
     const [x, y] = [256 * 412 / 800, 938 * 915 / 1280];
     t0 = performance.now();
-    const nav = page.goto(url);
+    // Taps start once the page is committed: a touch sent while the navigation is still on its
+    // way can hang in Chromium.
+    await page.goto(url, { waitUntil: 'commit' });
     while (playAt === null && performance.now() - t0 < 20000) {
-      await page.touchscreen.tap(x, y).catch(() => {});
+      await page.touchscreen.tap(x, y);
       await new Promise((r) => setTimeout(r, 20));
     }
-    await nav;
     first.push(frameAt);
     tap.push(playAt);
     console.error(`load ${i + 1}: first frame ${frameAt} ms, first tap taken ${Math.round(playAt)} ms`);
@@ -138,7 +139,7 @@ Milliseconds from navigation, ${runs} loads each (median, then every run):
 | | median | runs |
 | --- | ---: | --- |
 | first frame drawn | ${median(times.first)} | ${times.first.join(', ')} |
-| first tap the game takes (PLAY tapped every 20 ms) | ${Math.round(median(times.tap))} | ${times.tap.map(Math.round).join(', ')} |
+| first tap the game takes (PLAY tapped every 20 ms from the page's commit on) | ${Math.round(median(times.tap))} | ${times.tap.map(Math.round).join(', ')} |
 
 Aim: under 1 s. The longest frame of the welcome screen's first 2 s, the one that paints its
 pictures at the canvas's size: ${f2(welcome.step.max)} ms of work (${welcome.frames} frames in those 2 s).

@@ -10,6 +10,9 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { HIT, Phone, REF, launch, shots as shotsDir, startServer } from './harness.mjs';
 
+// A test that hangs (a browser that stops answering) fails instead of holding up the run.
+const LIMIT = { timeout: 120_000 };
+
 let server, url, browser;
 
 before(async () => {
@@ -57,7 +60,7 @@ function boardSpot(p, dx = 0) {
   return p.css(400 + dx, 1000);
 }
 
-test('the game loads and its sound starts with the first touch', () => withGame({}, async (p) => {
+test('the game loads and its sound starts with the first touch', LIMIT, () => withGame({}, async (p) => {
   // Read from the console only, and no screenshot yet: both evaluate script in the page, which
   // would count as a gesture.
   await p.waitFor('settings: vol=0');
@@ -78,7 +81,7 @@ test('the game loads and its sound starts with the first touch', () => withGame(
   assert.equal(page.scrolled, 0);
 }));
 
-test('a slow connection shows the loading bar filling up', async () => {
+test('a slow connection shows the loading bar filling up', LIMIT, async () => {
   const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
   try {
     const page = await context.newPage();
@@ -105,7 +108,7 @@ test('a slow connection shows the loading bar filling up', async () => {
   }
 });
 
-test('a new size reaches the game: taps land on the buttons where they are drawn now', () =>
+test('a new size reaches the game: taps land on the buttons where they are drawn now', LIMIT, () =>
   withGame({}, async (p) => {
     await p.page.setViewportSize({ width: 360, height: 740 });
     await p.page.waitForTimeout(300);
@@ -115,7 +118,7 @@ test('a new size reaches the game: taps land on the buttons where they are drawn
     await p.waitFor('*** Play ***');
   }));
 
-test('the sound switch is kept in IndexedDB across reloads', () => withGame({}, async (p) => {
+test('the sound switch is kept in IndexedDB across reloads', LIMIT, () => withGame({}, async (p) => {
   await p.waitFor('settings: vol=0');
   await p.tapRef(REF.welcome.empty);
   await p.waitFor('audio: running');
@@ -159,7 +162,7 @@ describe('where the browser refuses storage, the game goes on and says so once',
     'no answer': () => { IDBFactory.prototype.open = () => ({}); },
   };
   for (const [name, initScript] of Object.entries(refusals)) {
-    test(name, () => withGame({ initScript }, async (p) => {
+    test(name, LIMIT, () => withGame({ initScript }, async (p) => {
       const refused = /^settings: the browser refused storage .*kept in memory for this visit$/;
       await p.waitFor('settings: vol=0');
       await p.tapRef(REF.welcome.sound);
@@ -176,7 +179,7 @@ describe('where the browser refuses storage, the game goes on and says so once',
   }
 });
 
-test('practice 301 by touch: one dart a touch, a flick into the board, pause and resume', () =>
+test('practice 301 by touch: one dart a touch, a flick into the board, pause and resume', LIMIT, () =>
   withGame({}, async (p) => {
     await startPractice(p);
     const turnsSince = (mark) => p.since(mark).filter((l) => l.text === 'turn++').length;
@@ -232,7 +235,7 @@ test('practice 301 by touch: one dart a touch, a flick into the board, pause and
     await p.waitFor('turn++', { from: mark });
   }));
 
-test('practice 301 played down to zero by touch reaches the result screen', () =>
+test('practice 301 played down to zero by touch reaches the result screen', LIMIT, () =>
   // A canvas of 800 x 1280 pixels, the size the native practice tests found these release
   // points at (tools/aim-search): the same throws must land in the same regions here.
   withGame({ contextOptions: { viewport: { width: 400, height: 640 }, deviceScaleFactor: 2 } }, async (p) => {
@@ -261,7 +264,7 @@ test('practice 301 played down to zero by touch reaches the result screen', () =
     await p.screenshot('result.png');
   }));
 
-test('with a mouse on a desktop window: one click is one press', () =>
+test('with a mouse on a desktop window: one click is one press', LIMIT, () =>
   withGame({ contextOptions: { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, isMobile: false, hasTouch: false } },
     async (p) => {
       // A landscape window shows the game in a phone-shaped column in its middle.
@@ -281,7 +284,7 @@ test('with a mouse on a desktop window: one click is one press', () =>
       assert.equal(p.count('*** Play ***'), 1);
     }));
 
-test('the back gesture opens the exit prompt; Yes leaves a closing screen', () => withGame({}, async (p) => {
+test('the back gesture opens the exit prompt; Yes leaves a closing screen', LIMIT, () => withGame({}, async (p) => {
   await p.tapRef(REF.welcome.empty);  // the first gesture: now the page has a history entry
   await p.page.waitForTimeout(200);
   const before = p.page.url();
@@ -302,7 +305,7 @@ test('the back gesture opens the exit prompt; Yes leaves a closing screen', () =
   assert.equal(shown.canvas, false);
 }));
 
-test('name entry: the hidden input takes the keyboard and its typing reaches the fields', () =>
+test('name entry: the hidden input takes the keyboard and its typing reaches the fields', LIMIT, () =>
   withGame({}, async (p) => {
     await p.tapRef(REF.welcome.play);
     await p.waitFor('scene: mainMenu');
@@ -327,7 +330,7 @@ test('name entry: the hidden input takes the keyboard and its typing reaches the
     await p.waitFor('Player 2 -> Bö');
   }));
 
-test('a link opens a new tab that has no hold on the game', () => withGame({}, async (p) => {
+test('a link opens a new tab that has no hold on the game', LIMIT, () => withGame({}, async (p) => {
   const tab = p.context.waitForEvent('page');
   await p.tapRef([645, 570, 125, 125]);  // more games: a web link
   const opened = await tab;
@@ -337,7 +340,7 @@ test('a link opens a new tab that has no hold on the game', () => withGame({}, a
   assert.match(p.refused[0], /^https:\/\//);
 }));
 
-test('a lost WebGL context gets a message, not a frozen picture', () => withGame({}, async (p) => {
+test('a lost WebGL context gets a message, not a frozen picture', LIMIT, () => withGame({}, async (p) => {
   await p.tapRef(REF.welcome.empty);
   await p.page.evaluate(() =>
     document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
@@ -346,7 +349,7 @@ test('a lost WebGL context gets a message, not a frozen picture', () => withGame
   assert.match(text, /Reload/);
 }));
 
-test('a game that cannot open its WebGL 2 context says so', async () => {
+test('a game that cannot open its WebGL 2 context says so', LIMIT, async () => {
   const p = await Phone.open(browser, url, {
     initScript: () => {
       const get = HTMLCanvasElement.prototype.getContext;
@@ -365,7 +368,7 @@ test('a game that cannot open its WebGL 2 context says so', async () => {
   }
 });
 
-test('without WebGL 2 the page says why instead of staying blank', async () => {
+test('without WebGL 2 the page says why instead of staying blank', LIMIT, async () => {
   const p = await Phone.open(browser, url, {
     initScript: () => {
       const get = HTMLCanvasElement.prototype.getContext;

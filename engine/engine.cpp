@@ -178,6 +178,17 @@ void Num(std::string& out, double v) {
   out += buf;
 }
 void Bool(std::string& out, bool b) { out += b ? "true" : "false"; }
+void Nums(std::string& out, std::initializer_list<double> values) {
+  out += '[';
+  const char* sep = "";
+  for (double v : values) out += sep, Num(out, v), sep = ", ";
+  out += ']';
+}
+// The separator before a list item: items of the long lists go one a line.
+void Item(std::string& out, bool& first, bool oneLine = false) {
+  out += first ? (oneLine ? " " : "\n    ") : (oneLine ? ", " : ",\n    ");
+  first = false;
+}
 }  // namespace
 
 std::string Engine::DumpJson() const {
@@ -191,8 +202,7 @@ std::string Engine::DumpJson() const {
   o += ",\n  \"settings\": {";
   bool first = true;
   for (auto& [k, v] : settings.values()) {
-    o += first ? " " : ", ";
-    first = false;
+    Item(o, first, true);
     Str(o, k);
     o += ": ";
     if (auto* i = std::get_if<int>(&v))
@@ -206,8 +216,7 @@ std::string Engine::DumpJson() const {
     for (auto& obj : scene_->objects())
       for (auto& c : obj->components())
         if (auto* l = dynamic_cast<TextLabel*>(c.get())) {
-          o += first ? "\n    " : ",\n    ";
-          first = false;
+          Item(o, first);
           o += "{ \"object\": ";
           Str(o, l->field.empty() ? obj->name : l->field);
           o += ", \"text\": ";
@@ -219,13 +228,12 @@ std::string Engine::DumpJson() const {
   o += " ],\n  \"gui\": [";
   first = true;
   for (auto& g : gui.drawn()) {
-    o += first ? "\n    " : ",\n    ";
-    first = false;
+    Item(o, first);
     o += "{ \"kind\": ";
     Str(o, g.kind);
-    o += ", \"rect\": [";
-    Num(o, g.rect.x), o += ", ", Num(o, g.rect.y), o += ", ", Num(o, g.rect.w), o += ", ", Num(o, g.rect.h);
-    o += "], \"style\": ";
+    o += ", \"rect\": ";
+    Nums(o, {g.rect.x, g.rect.y, g.rect.w, g.rect.h});
+    o += ", \"style\": ";
     Str(o, g.style);
     o += ", \"text\": ";
     Str(o, g.text);
@@ -235,8 +243,7 @@ std::string Engine::DumpJson() const {
   first = true;
   if (scene_)
     for (auto& obj : scene_->objects()) {
-      o += first ? "\n    " : ",\n    ";
-      first = false;
+      Item(o, first);
       o += "{ \"name\": ";
       Str(o, obj->name);
       o += ", \"tag\": ";
@@ -246,15 +253,14 @@ std::string Engine::DumpJson() const {
       o += ", \"visible\": ";
       Bool(o, obj->visible());
       const Vec3 p = obj->position();
-      o += ", \"position\": [";
-      Num(o, p.x), o += ", ", Num(o, p.y), o += ", ", Num(o, p.z);
-      o += "] }";
+      o += ", \"position\": ";
+      Nums(o, {p.x, p.y, p.z});
+      o += " }";
     }
   o += " ],\n  \"sounds\": [";
   first = true;
   for (auto& s : sounds_) {
-    o += first ? "\n    " : ",\n    ";
-    first = false;
+    Item(o, first);
     o += "{ \"time\": ";
     Num(o, s.time);
     o += ", \"clip\": ";
@@ -266,8 +272,7 @@ std::string Engine::DumpJson() const {
   o += " ],\n  \"links\": [";
   first = true;
   for (auto& u : openedUrls_) {
-    o += first ? " " : ", ";
-    first = false;
+    Item(o, first, true);
     Str(o, u);
   }
   o += " ] }\n";

@@ -9,16 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test::Read;
 
 struct Outcome {
   int status = -1;

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/files.h"
+
 #include "engine/platform/runner.h"
 
 #if defined(__GNUC__)
@@ -29,12 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test::Read;
 
 TEST(WindowedRunner, PlaysAReplayRecordsItQuitsAndWritesTheLastFrame) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";

@@ -45,10 +45,5 @@ add_compile_options(-fno-exceptions)
 # volatile in its half-float code.
 target_compile_options(darts_warnings INTERFACE -Wno-deprecated-experimental-coroutine -Wno-deprecated-volatile)
 
-# The font lives in the page's packaged data, at this path in the browser's file system.
-set(DARTS_WEB_FONT_SOURCE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH
-    "Font file packed into the browser build's data")
-set(DARTS_FONT "/data/DejaVuSans-Bold.ttf" CACHE FILEPATH "Font the game draws its text with")
-
 # emscripten 3.1.6 runs its JS optimizer (acorn, from Debian's node modules) at each link.
 set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND}" -E env NODE_PATH=/usr/share/nodejs)

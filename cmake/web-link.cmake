@@ -1,4 +1,4 @@
-# The browser build's page: darts.js, darts.wasm and darts.data (the font) linked into
+# The browser build's page: darts.js, darts.wasm and darts.data (the font subset) linked into
 # DARTS_WEB_DIR beside our own index.html and page scripts from web/. Included by the top-level
 # CMakeLists.txt after the darts target exists.
 
@@ -30,12 +30,12 @@ target_link_options(darts PRIVATE
   # A file system for the font and for the settings in IndexedDB.
   -sFILESYSTEM=1
   -lidbfs.js
-  "--preload-file=${DARTS_WEB_FONT_SOURCE}@${DARTS_FONT}"
+  "--preload-file=${DARTS_FONT_FILE}@${DARTS_FONT}"
   "--pre-js=${_web}/darts-pre.js"
   "--js-library=${_web}/darts-library.js"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_em_funcs}")
 set_property(TARGET darts APPEND PROPERTY LINK_DEPENDS
-  "${_web}/darts-pre.js" "${_web}/darts-library.js" "${DARTS_WEB_FONT_SOURCE}")
+  "${_web}/darts-pre.js" "${_web}/darts-library.js" "${DARTS_FONT_FILE}")
 
 # The page itself: copied as it is; a change re-runs the copy.
 foreach(f index.html darts-page.js manifest.webmanifest)

@@ -12,9 +12,10 @@
 //   turns an emoji into U+FFFD. A text field therefore hands ImGui a copy in which every such
 //   character (and anything else that would not survive: private-use characters, control
 //   characters, malformed bytes) stands in as a private-use placeholder, and maps the
-//   placeholders back on the way out. The placeholders show as the font's '?', and the text
-//   the game keeps is exactly what was typed. Typed text is inserted by the field itself (in
-//   its callback), which is also where the character limit is counted.
+//   placeholders back on the way out. Each placeholder shows as the font's one replacement
+//   glyph (engine/font.h), and the text the game keeps is exactly what was typed. Typed text
+//   is inserted by the field itself (in its callback), which is also where the character
+//   limit is counted.
 #include "engine/gui.h"
 
 #include <imgui.h>
@@ -27,8 +28,10 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/font.h"
 
 namespace eng {
 
@@ -36,9 +39,16 @@ namespace {
 
 // The font is rasterised once, large, and scaled down for smaller text.
 constexpr float kAtlasPixels = 64;
-// Latin with its extensions, Greek, Cyrillic, and the general punctuation (dashes, quotes,
-// ellipsis): names can be typed in any of these scripts.
-const ImWchar kGlyphRanges[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x052F, 0x2010, 0x205E, 0};
+// The font's characters (engine/font.h) as ImGui's zero-ended list of ranges.
+const ImWchar* GlyphRanges() {
+  static const std::vector<ImWchar> ranges = [] {
+    std::vector<ImWchar> r;
+    for (const CharRange& c : kFontRanges) r.push_back(ImWchar(c.first)), r.push_back(ImWchar(c.last));
+    r.push_back(0);
+    return r;
+  }();
+  return ranges.data();
+}
 
 // ImGui's time must move on even while the game's time stands still.
 constexpr float kStillDt = 1.0f / 60;
@@ -257,9 +267,13 @@ Gui::Gui() : ctx_(std::make_unique<Ctx>()) {
   ImFontConfig config;
   config.OversampleH = config.OversampleV = 1;
   config.PixelSnapH = true;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(DARTS_FONT, ec))
-    font_ = io.Fonts->AddFontFromFileTTF(DARTS_FONT, kAtlasPixels, &config, kGlyphRanges);
+  // The shared bytes stay ours: the atlas only reads them while it is built. A character the
+  // font lacks falls back to the placeholder glyph (ImGui picks U+FFFD first when it is there).
+  config.FontDataOwnedByAtlas = false;
+  const std::span<const unsigned char> bytes = FontBytes();
+  if (!bytes.empty())
+    font_ = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()), int(bytes.size()), kAtlasPixels,
+                                           &config, GlyphRanges());
   if (!font_) {
     std::fprintf(stderr, "gui: font %s not found, using the built-in font\n", DARTS_FONT);
     font_ = io.Fonts->AddFontDefault();

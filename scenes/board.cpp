@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <span>
+
+#include "engine/font.h"
 
 // A file-local copy of the font rasteriser (other files may compile their own).
 #define STBTT_STATIC
@@ -267,17 +270,6 @@ Rgb ShadeFace(const QuadrantLines& lines, float x, float y, float px, int ix, in
   return Mix(base, wire, cover);
 }
 
-std::vector<unsigned char> ReadFile(const char* path) {
-  std::vector<unsigned char> data;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return data;
-  unsigned char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-  std::fclose(f);
-  return data;
-}
-
 // A run of text as a coverage bitmap with an empty border, and the box of its ink. It is
 // rendered at the picture's resolution (stb_truetype's coverage is exact) and sampled
 // bilinearly where it is turned onto the ring.
@@ -353,7 +345,7 @@ Label RenderLabel(const stbtt_fontinfo& font, const std::string& text, float dig
 // with its top outward on the upper half of the board and inward on the lower half so that
 // every number reads the right way up from the front.
 void DrawNumbers(eng::Image& img, float px) {
-  static const std::vector<unsigned char> fontData = ReadFile(DARTS_FONT);
+  const std::span<const unsigned char> fontData = eng::FontBytes();
   stbtt_fontinfo font;
   if (fontData.empty() || !stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0)))
     return;  // without the font the ring stays plain

@@ -8,13 +8,13 @@
 // [SECTION] text (stb_truetype outlines through the same rasteriser)
 #include "scenes/paint.h"
 
+#include "engine/font.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 // stb_truetype, compiled static into this file so it cannot clash with the copies in Dear
 // ImGui and libstb.
@@ -828,29 +828,26 @@ Color Canvas::Pixel(int x, int y) const {
 namespace {
 
 struct Font {
-  std::vector<unsigned char> data;
   stbtt_fontinfo info{};
   float capUnits = 1;
+  int placeholder = 0;  // the glyph a character the font lacks is drawn as
   bool ok = false;
+
+  int Glyph(int cp) const {
+    const int g = stbtt_FindGlyphIndex(&info, cp);
+    return g ? g : placeholder;
+  }
 };
 
 const Font& TheFont() {
   static const Font font = [] {
     Font f;
-#ifdef DARTS_FONT
-    const char* path = DARTS_FONT;
-#else
-    const char* path = "";
-#endif
-    std::ifstream in(path, std::ios::binary);
-    if (in) f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!f.data.empty() &&
-        stbtt_InitFont(&f.info, f.data.data(), stbtt_GetFontOffsetForIndex(f.data.data(), 0))) {
+    const std::span<const unsigned char> bytes = eng::FontBytes();
+    if (!bytes.empty() && stbtt_InitFont(&f.info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
       int x0, y0, x1, y1;
       if (stbtt_GetCodepointBox(&f.info, 'H', &x0, &y0, &x1, &y1) && y1 > 0) f.capUnits = float(y1);
+      f.placeholder = stbtt_FindGlyphIndex(&f.info, int(eng::kPlaceholderChar));
       f.ok = true;
-    } else {
-      std::fprintf(stderr, "art: font '%s' could not be read; pictures are painted without text\n", path);
     }
     return f;
   }();
@@ -891,10 +888,12 @@ float TextWidth(std::string_view utf8, float capHeight, float tracking) {
   auto cps = Codepoints(utf8);
   float w = 0;
   for (size_t i = 0; i < cps.size(); ++i) {
+    const int glyph = f.Glyph(cps[i]);
     int adv, lsb;
-    stbtt_GetCodepointHMetrics(&f.info, cps[i], &adv, &lsb);
+    stbtt_GetGlyphHMetrics(&f.info, glyph, &adv, &lsb);
     w += float(adv) * scale;
-    if (i + 1 < cps.size()) w += float(stbtt_GetCodepointKernAdvance(&f.info, cps[i], cps[i + 1])) * scale + tracking * capHeight;
+    if (i + 1 < cps.size())
+      w += float(stbtt_GetGlyphKernAdvance(&f.info, glyph, f.Glyph(cps[i + 1]))) * scale + tracking * capHeight;
   }
   return w;
 }
@@ -907,7 +906,7 @@ Path TextPath(std::string_view utf8, Vec2 origin, float capHeight, float trackin
   auto cps = Codepoints(utf8);
   float pen = origin.x;
   for (size_t i = 0; i < cps.size(); ++i) {
-    int glyph = stbtt_FindGlyphIndex(&f.info, cps[i]);
+    const int glyph = f.Glyph(cps[i]);
     stbtt_vertex* v = nullptr;
     int n = stbtt_GetGlyphShape(&f.info, glyph, &v);
     auto P = [&](float x, float y) { return Vec2(pen + x * scale, origin.y - y * scale); };
@@ -925,7 +924,7 @@ Path TextPath(std::string_view utf8, Vec2 origin, float capHeight, float trackin
     stbtt_GetGlyphHMetrics(&f.info, glyph, &adv, &lsb);
     pen += float(adv) * scale;
     if (i + 1 < cps.size()) {
-      int next = stbtt_FindGlyphIndex(&f.info, cps[i + 1]);
+      const int next = f.Glyph(cps[i + 1]);
       pen += float(stbtt_GetGlyphKernAdvance(&f.info, glyph, next)) * scale + tracking * capHeight;
     }
   }

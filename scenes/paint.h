@@ -182,9 +182,10 @@ class Canvas {
 };
 
 // ---- Text -------------------------------------------------------------------------------
-// The game's one typeface (DejaVu Sans Bold, the DARTS_FONT file), loaded once on first use.
+// The game's one typeface (eng::FontBytes(), DejaVu Sans Bold), shared with the GUI.
 // Sizes are cap heights in pixels: a size of 40 draws capital letters 40 pixels tall.
-// Without the font file no text is drawn (said once on stderr).
+// A character the font lacks is drawn as its placeholder glyph. Without the font file no text
+// is drawn.
 
 bool FontLoaded();
 float TextWidth(std::string_view utf8, float capHeight, float tracking = 0);

@@ -758,10 +758,11 @@ void MenuBackdrop(Canvas& c, std::string_view title, const std::function<void(in
   Screen s(c);
   Backdrop(c, {.at = {400, 150}, .radius = 320, .color = Alpha(Hex(0xffa64d), 0.17f), .rays = 28, .rayLength = 520, .rayAlpha = 0.05f});
   Title(c, s, title, 150);
-  // Beside the buttons at (270, 300, 513, 136), (330, 595, 455, 136) and (290, 874, 495, 136).
-  const Vec2 spots[3] = {{135, 368}, {165, 663}, {145, 942}};
+  // Midway between the left edge and each of the three buttons, which the mode menu and the
+  // game selection place alike.
+  const eng::Rect buttons[3] = {layout::mainMenu::kPractice, layout::mainMenu::kTwoPlayers, layout::mainMenu::kVsBot};
   for (int i = 0; i < 3; ++i) {
-    Vec2 p = s.P(spots[i].x, spots[i].y);
+    Vec2 p = s.P(buttons[i].x / 2, buttons[i].y + buttons[i].h / 2);
     float r = s.S(74);
     Medallion(c, p, r);
     icon(i, p, r * 0.9f);
@@ -849,7 +850,7 @@ eng::PictureRef NamesBackground(std::string name) {
       eng::Rect field;
       Color token;
     };
-    const Row rows[2] = {{"PLAYER 1", {410, 445, 300, 75}, pal::kRed}, {"PLAYER 2", {410, 730, 300, 75}, pal::kGold}};
+    const Row rows[2] = {{"PLAYER 1", layout::getNames::kName1, pal::kRed}, {"PLAYER 2", layout::getNames::kName2, pal::kGold}};
     for (const Row& row : rows) {
       Box f = s.R(row.field);
       float cy = f.y + f.h / 2;
@@ -880,8 +881,8 @@ eng::PictureRef NamesBackground(std::string name) {
 
 namespace {
 
-constexpr eng::Rect kRestartRect{175, 400, 513, 136};
-constexpr eng::Rect kMenuRect{175, 630, 513, 136};
+constexpr eng::Rect kRestartRect = layout::win::kRestart;
+constexpr eng::Rect kMenuRect = layout::win::kMenu;
 
 // Three stars in an arc over a title.
 void StarsArc(Canvas& c, const Screen& s, float y) {

@@ -18,6 +18,7 @@
 #include "engine/assets.h"
 #include "engine/math.h"
 #include "scenes/paint.h"
+#include "scripts/layout.h"
 
 namespace art {
 
@@ -108,11 +109,11 @@ eng::PictureRef ExitPicture(std::string name = "picture");
 eng::PictureRef PausePicture(std::string name = "picture");
 
 // Where those overlays' buttons go, in reference units.
-inline constexpr eng::Rect kExitYes{130, 700, 250, 120};
-inline constexpr eng::Rect kExitNo{420, 700, 250, 120};
-inline constexpr eng::Rect kPauseResume{175, 430, 450, 120};
-inline constexpr eng::Rect kPauseRestart{175, 590, 450, 120};
-inline constexpr eng::Rect kPauseMenu{175, 750, 450, 120};
+inline constexpr eng::Rect kExitYes = layout::exitPrompt::kYes;
+inline constexpr eng::Rect kExitNo = layout::exitPrompt::kNo;
+inline constexpr eng::Rect kPauseResume = layout::pause::kResume;
+inline constexpr eng::Rect kPauseRestart = layout::pause::kRestart;
+inline constexpr eng::Rect kPauseMenu = layout::pause::kMenu;
 
 // ---- Small pictures ----------------------------------------------------------------------
 // The practice game's player badge (126 × 125): a round player token; the inactive one is

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <span>
 
@@ -164,6 +165,23 @@ std::string RegionAt(glm::vec2 p) {
   if (r > kDoubleInner) return "D" + n;
   if (r > kTrebleInner && r <= kTrebleOuter) return "T" + n;
   return n;
+}
+
+glm::vec2 RegionCentre(const std::string& name) {
+  const auto at = [](double r, int sector) {
+    const double a = sector * 18.0 * kDeg;
+    return glm::vec2(float(r * std::sin(a)), float(r * std::cos(a)));
+  };
+  if (name == "Inner Bull") return {0, 0};
+  if (name == "OuterBull") return at((kInnerBullRadius + kOuterBullRadius) / 2, 0);
+  if (name == "Numbers_No_Score") return at((kDoubleOuter + kBoardRadius) / 2, 0);
+  const char ring = name.empty() ? 0 : name[0];
+  const int number = std::atoi(name.c_str() + (ring == 'D' || ring == 'T' ? 1 : 0));
+  const int sector = SectorOf(number);
+  if (sector < 0) return {0, 0};
+  if (ring == 'D') return at((kDoubleInner + kDoubleOuter) / 2, sector);
+  if (ring == 'T') return at((kTrebleInner + kTrebleOuter) / 2, sector);
+  return at((kTrebleOuter + kDoubleInner) / 2, sector);  // the outer single, the larger one
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -58,6 +58,9 @@ eng::Shape RegionShape(const Region& region, float thickness = 0.01f, float scal
 // The region under a point of the face by the exact polar rules; empty outside the board.
 // For tools and checks: the game finds regions through its colliders.
 std::string RegionAt(glm::vec2 p);
+// A point well inside a region (the middle of its ring, on its sector's centre line; the
+// outer single for a number), in metres on the face. For tools and tests that aim at it.
+glm::vec2 RegionCentre(const std::string& name);
 
 // The face picture (size × size RGBA), painted by code; BoardTexture paints it once per
 // process at 2048 × 2048 and hands out the same picture afterwards.

@@ -5,6 +5,7 @@
 #include "scenes/links.h"
 #include "scenes/art.h"
 #include "scenes/scenes.h"
+#include "scripts/layout.h"
 #include "scripts/getNamesScript.h"
 #include "scripts/loadingAnimation.h"
 #include "scripts/mainMenuScript.h"
@@ -75,7 +76,7 @@ void BuildSelectGame(eng::Scene& scene) {
   // The screen's own text element with its loading dots.
   eng::Object& text = scene.Create("loadingText");
   auto& ui = text.Add<eng::UiText>();
-  ui.rect = {300, 760, 200, 80};
+  ui.rect = layout::selectGame::kLoadingText;
   ui.style = art::LoadLabelStyle("loadingText");
   text.Add<loadingAnimation>().Loading_text = "Loading";
 }

@@ -3,13 +3,14 @@
 #include "scenes/art.h"
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
+#include "scripts/layout.h"
 #include "scripts/practiceGameScript.h"
 
 namespace game {
 
 void BuildPracticeGame(eng::Scene& scene) {
   Stage stage = BuildStage(scene, "practiceGame", "mainGame");
-  eng::Object& label = AddScoreLabel(scene, "score3DText", {400, 130}, 3.2f);
+  eng::Object& label = AddScoreLabel(scene, "score3DText", layout::practice::kScoreLabel, 3.2f);
 
   auto& c = stage.controller->Add<practiceGameScript>();
   c.dart = stage.dart;

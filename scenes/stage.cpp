@@ -8,6 +8,7 @@
 #include "scenes/screenAnchor.h"
 #include "scripts/Dart.h"
 #include "scripts/GameController.h"
+#include "scripts/layout.h"
 #include "scripts/pauseOverlay.h"
 
 namespace game {
@@ -59,9 +60,10 @@ eng::Prefab DartPrefab(uint32_t flightColor) {
 
 }  // namespace
 
-Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag) {
+Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag, eng::Vec2 shift) {
   Stage stage;
-  scene.camera.position = {0, 5, -68};
+  const eng::Vec3 origin(shift, 0);
+  scene.camera.position = origin + eng::Vec3(0, 5, -68);
   scene.camera.euler = {4.5f, 0, 0};  // a little from above, so darts in the board show their length
   scene.camera.fovY = 50;
   scene.camera.minFovX = 35;
@@ -71,17 +73,19 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag)
   scene.lightDirection = {0.35f, -0.45f, 1.0f};
 
   static const auto wallMesh = std::make_shared<const eng::Mesh>(WallMesh());
-  scene.Create("wall").mesh = wallMesh;
+  eng::Object& wall = scene.Create("wall");
+  wall.mesh = wallMesh;
+  wall.SetPosition(origin);
 
   // The board: one visible object, and one static collider per region name.
   static const auto boardMesh = std::make_shared<const eng::Mesh>(BoardMesh());
   eng::Object& board = scene.Create("board");
   board.mesh = boardMesh;
   board.scale = eng::Vec3(kBoardScale);
-  board.SetPosition({0, 0, kBoardZ});
+  board.SetPosition(origin + eng::Vec3(0, 0, kBoardZ));
   for (const Region& region : BoardRegions()) {
     eng::Object& o = scene.Create(region.name);
-    o.SetPosition({0, 0, kBoardZ});
+    o.SetPosition(board.position());
     eng::BodyDesc desc;
     desc.shape = RegionShape(region, 0.01f, kBoardScale);
     desc.mass = 0;
@@ -99,7 +103,7 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag)
     m.mesh = markerMesh;
     m.scale = eng::Vec3(kBoardScale * 0.6f);
     auto& anchor = m.Add<ScreenAnchor>();
-    anchor.point = {70.0f + 70.0f * float(i), 260};
+    anchor.point = layout::markers::kPoints[i];
     anchor.planeZ = -20;
   }
   for (int i = 0; i < 3; ++i) stage.markers[size_t(i)] = scene.Find("t" + std::to_string(i + 1));

@@ -28,7 +28,10 @@ struct Stage {
 };
 
 // Builds the shared part of a game scene; the controller's object is named and tagged.
-Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag);
+// `shift` moves the board, the camera and everything seen with them sideways and up (never in
+// depth): the player's screen and throws stay exactly those of an unshifted scene, while
+// points given in world units (the bot's placements) meet the board elsewhere.
+Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag, eng::Vec2 shift = {0, 0});
 
 // A 3D text label held by a controller field, anchored to a point of the reference layout.
 eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 referencePoint, float height);

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "scripts/GameController.h"
+#include "scripts/cricketRules.h"
 #include "scripts/crickScript.h"
 #include "scripts/crickVbotScript.h"
 #include "scripts/hitTable.h"
@@ -15,66 +16,87 @@
 
 namespace {
 
-template <class T>
-T* FindController(const char* tag) {
-  eng::Object* o = eng::CurrentScene().FindWithTag(tag);
-  return o ? o->Get<T>() : nullptr;
+// ---- What a hit does to each kind of game ----
+
+// Practice x01: the one score, whoever is on turn.
+template <auto Field>
+void LowerScore(Dart& d, const HitRow& row) {
+  if (auto* c = d.*Field) c->score -= row.points;
 }
 
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
-
-void ClearEveryFlag() {
-  practiceGameScript::flag = false;
-  pVpScript::flag = false;
-  pVbScript::flag = false;
-  crickScript::flag = false;
-  crickVbotScript::flag = false;
-}
-
-// The counter of side 1 or 2 for a Cricket number (15..20) or the bull (25).
-template <class C>
-int32_t* Counter(C& c, int side, int counter) {
-  switch (counter) {
-    case 20: return side == 1 ? &c.p1_20 : &c.p2_20;
-    case 19: return side == 1 ? &c.p1_19 : &c.p2_19;
-    case 18: return side == 1 ? &c.p1_18 : &c.p2_18;
-    case 17: return side == 1 ? &c.p1_17 : &c.p2_17;
-    case 16: return side == 1 ? &c.p1_16 : &c.p2_16;
-    case 15: return side == 1 ? &c.p1_15 : &c.p2_15;
-    case 25: return side == 1 ? &c.p1_B : &c.p2_B;
-    default: return nullptr;
-  }
-}
-
-template <class C>
-void AddMarks(C* c, const HitRow& row) {
-  if (!c || !row.counter) return;
-  if (GameController::p1Active) *Counter(*c, 1, row.counter) += row.marks;
-  if (GameController::p2Active) *Counter(*c, 2, row.counter) += row.marks;
-}
-
-template <class C>
-void LowerScores(C* c, const HitRow& row) {
+// Two-sided x01: the score of the side on turn.
+template <auto Field>
+void LowerSideScore(Dart& d, const HitRow& row) {
+  auto* c = d.*Field;
   if (!c) return;
   if (GameController::p1Active) c->score1 -= row.points;
   if (GameController::p2Active) c->score2 -= row.points;
 }
 
+// Cricket: the row's marks on the counter of the side on turn (15 to 20 and the bull only).
+template <auto Field>
+void AddMarks(Dart& d, const HitRow& row) {
+  auto* c = d.*Field;
+  if (!c || !row.counter) return;
+  if (GameController::p1Active) *cricket::Counter(*c, 1, row.counter) += row.marks;
+  if (GameController::p2Active) *cricket::Counter(*c, 2, row.counter) += row.marks;
+}
+
+// The running game's controller: the component of its class on the object with the tag.
+template <auto Field>
+void LookUp(Dart& d, const char* tag) {
+  using C = std::remove_pointer_t<std::remove_reference_t<decltype(d.*Field)>>;
+  eng::Object* o = eng::CurrentScene().FindWithTag(tag);
+  d.*Field = o ? o->Get<C>() : nullptr;
+}
+
+// ---- One row per game ----
+
+struct DartGame {
+  bool (*runs)();                            // from the mode and type flags
+  const char* tag;                           // of the controller's object
+  void (*lookUp)(Dart&, const char* tag);    // stores the controller in its field of the dart
+  bool* flag;                                // the controller's class-level `flag`
+  void (*apply)(Dart&, const HitRow&);       // score or marks
+  std::string HitRow::*message;              // the row's log line in this game
+  const char* logBeforeLookUp = nullptr;
+  const char* logAfterLookUp = nullptr;
+};
+
+using M = mainMenuScript;
+using S = selectGameScript;
+
+// Tested in this order, each by itself; exactly one holds while a game runs.
+const DartGame kGames[] = {
+    {[] { return M::isPractice && !S::isCricket; }, "mainGame", LookUp<&Dart::obj>, &practiceGameScript::flag,
+     LowerScore<&Dart::obj>, &HitRow::x01Message},
+    {[] { return M::isPvP && !S::isCricket; }, "mainGamePvP", LookUp<&Dart::pvpObj>, &pVpScript::flag,
+     LowerSideScore<&Dart::pvpObj>, &HitRow::x01Message, "dadadad...", "oooooooooooooo"},
+    {[] { return M::isPvB && !S::isCricket; }, "mainGamePvB", LookUp<&Dart::pvbObj>, &pVbScript::flag,
+     LowerSideScore<&Dart::pvbObj>, &HitRow::x01Message},
+    {[] { return !M::isPvB && S::isCricket; }, "mainGameCric", LookUp<&Dart::cricObj>, &crickScript::flag,
+     AddMarks<&Dart::cricObj>, &HitRow::cricketMessage},
+    {[] { return M::isPvB && S::isCricket; }, "mainGameCricBot", LookUp<&Dart::cricVbotObj>, &crickVbotScript::flag,
+     AddMarks<&Dart::cricVbotObj>, &HitRow::cricketBotMessage},
+};
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+// A miss or the boundary: no game waits on this dart any more.
+void ClearEveryFlag() {
+  for (const DartGame& g : kGames) *g.flag = false;
+}
+
 }  // namespace
 
 void Dart::Start() {
-  const bool isCricket = selectGameScript::isCricket;
-  if (mainMenuScript::isPractice && !isCricket) obj = FindController<practiceGameScript>("mainGame");
-  if (mainMenuScript::isPvP && !isCricket) {
-    eng::Log("dadadad...");
-    pvpObj = FindController<pVpScript>("mainGamePvP");
-    eng::Log("oooooooooooooo");
+  for (const DartGame& g : kGames) {
+    if (!g.runs()) continue;
+    if (g.logBeforeLookUp) eng::Log(g.logBeforeLookUp);
+    g.lookUp(*this, g.tag);
+    if (g.logAfterLookUp) eng::Log(g.logAfterLookUp);
   }
-  if (mainMenuScript::isPvB && !isCricket) pvbObj = FindController<pVbScript>("mainGamePvB");
-  if (!mainMenuScript::isPvB && isCricket) cricObj = FindController<crickScript>("mainGameCric");
-  if (mainMenuScript::isPvB && isCricket) cricVbotObj = FindController<crickVbotScript>("mainGameCricBot");
-
-  eng::Log(std::string(TrueFalse(mainMenuScript::isPvB)) + " :oooooooooooooo: " + TrueFalse(mainMenuScript::isPvP));
+  eng::Log(std::string(TrueFalse(M::isPvB)) + " :oooooooooooooo: " + TrueFalse(M::isPvP));
   hitt = false;
   missTrig = true;
 }
@@ -104,47 +126,16 @@ void Dart::OnContact(eng::Object& other) {
   if (hitt) return;
   const HitRow* row = FindHitRow(other.name);
   if (!row) return;  // not a region: the dart stays stuck, unresolved
-  if (row->boundary)
-    ApplyBoundaryRow(*row);
-  else
-    ApplyScoringRow(*row);
-}
-
-void Dart::ApplyScoringRow(const HitRow& row) {
   hitt = true;
-  const bool isCricket = selectGameScript::isCricket;
-  const bool isPvB = mainMenuScript::isPvB;
-  if (!isCricket) {
-    if (mainMenuScript::isPractice) {
-      practiceGameScript::flag = false;
-      if (obj) obj->score -= row.points;
-      eng::Log(row.x01Message);
-    }
-    if (mainMenuScript::isPvP) {
-      pVpScript::flag = false;
-      eng::Log(row.x01Message);
-      LowerScores(pvpObj, row);
-    }
-    if (isPvB) {
-      pVbScript::flag = false;
-      eng::Log(row.x01Message);
-      LowerScores(pvbObj, row);
-    }
+  if (row->boundary) {
+    ClearEveryFlag();
+    eng::Log(row->x01Message);
+    return;
   }
-  if (isCricket && !isPvB) {
-    crickScript::flag = false;
-    eng::Log(row.cricketMessage);
-    AddMarks(cricObj, row);
+  for (const DartGame& g : kGames) {
+    if (!g.runs()) continue;
+    *g.flag = false;
+    g.apply(*this, *row);
+    eng::Log((*row).*g.message);
   }
-  if (isCricket && isPvB) {
-    crickVbotScript::flag = false;
-    eng::Log(row.cricketBotMessage);
-    AddMarks(cricVbotObj, row);
-  }
-}
-
-void Dart::ApplyBoundaryRow(const HitRow& row) {
-  hitt = true;
-  ClearEveryFlag();
-  eng::Log(row.x01Message);
 }

@@ -12,7 +12,6 @@ class pVpScript;
 class pVbScript;
 class crickScript;
 class crickVbotScript;
-struct HitRow;
 
 class Dart : public eng::Component {
  public:
@@ -29,8 +28,4 @@ class Dart : public eng::Component {
   void Update() override;
   void OnContact(eng::Object& other) override;
   void miss();
-
- private:
-  void ApplyScoringRow(const HitRow& row);
-  void ApplyBoundaryRow(const HitRow& row);
 };

@@ -17,13 +17,17 @@
 #include "scripts/GameController.h"
 #include "scripts/pauseOverlay.h"
 
+// Where a picked-up dart hangs: this far right of and above the finger, in screen pixels.
+inline eng::Vec2 TouchOffset() { return {15, 170}; }
+
+// How one controller's copy of the gesture differs from the others': its row of the table.
 struct ThrowRules {
   float planeZ = -15;                 // the board plane z = planeZ
   bool onlyWhileP1 = false;           // against the bot: input and markers only on player 1's turn
   bool secondTemplateForP2 = false;   // two players: player 2 throws `dart2`
   eng::Vec3 thirdImpulse{0, 30, 110};
   enum class PickUpLog { TurnPlusPlus, TurnAndDartCount, Turn } pickUpLog = PickUpLog::Turn;
-  const char* restartScene = "";
+  const char* restartScene = "";      // what the pause overlay's restart loads
 };
 
 template <class Self>
@@ -54,7 +58,6 @@ class DartThrow : public eng::Component, public Pausable {
   static constexpr eng::Vec3 kPickUpEuler{20, 180, 180};
   static constexpr eng::Vec3 kThrowEuler{15, 180, 180};
   static constexpr eng::Vec3 kImpulse{0, 30, 110};
-  static constexpr float kOffsetX = 15, kOffsetY = 170;
 
   // The projection of a screen point (pixels) onto the board plane; keeps the ray in `ray`.
   eng::Vec3 GetWorldPositionOnPlane(eng::Vec3 screenPosition) {
@@ -119,68 +122,92 @@ class DartThrow : public eng::Component, public Pausable {
   // Touches are read unless the game is paused, and against the bot only on player 1's turn.
   bool InputAllowed() const { return !isGp && (!Self::kRules.onlyWhileP1 || GameController::p1Active); }
 
-  // Pick-up, put-back, throw, hold: three checks on the primary pointer, in this order.
-  void InputStep() {
+  // The pointer of this frame as the gesture reads it: a touch that begins on a button (the
+  // pause button) is the GUI's, and neither picks up nor catches, moves, throws or puts back
+  // a dart.
+  struct Touch {
+    bool down = false, up = false, held = false;
+    eng::Vec3 at{0};  // screen pixels from the bottom left
+  };
+  Touch ReadPointer() {
     const eng::Pointer& p = eng::PointerNow();
-    // A touch that begins on a button (the pause button) is the GUI's: it neither picks up
-    // nor catches, moves, throws or puts back a dart.
     if (p.down) guiTouch_ = eng::GuiNow().Covers(p.position);
     if (guiTouch_) {
       if (!p.held) guiTouch_ = false;
-      return;
+      return {};
     }
-    const eng::Vec3 at(p.position.x, p.position.y, 0);
-    const eng::Vec3 held = at + eng::Vec3(kOffsetX, kOffsetY, 0);
+    return {p.down, p.up, p.held, eng::Vec3(p.position.x, p.position.y, 0)};
+  }
 
+  // Pick-up, put-back, throw, hold: three checks on the primary pointer, in this order.
+  void InputStep() {
+    const Touch t = ReadPointer();
     // 1. Press.
-    if (p.down) {
-      iPY = at.y;
-      if (!Self::flag && Self::turn <= 2) {
-        const eng::Vec3 P = GetWorldPositionOnPlane(held);
-        const int32_t slot = dartCount + 1;
-        const eng::Prefab& tmpl =
-            Self::kRules.secondTemplateForP2 && GameController::p2Active ? dart2 : dart;
-        Slot(slot) = &eng::CurrentScene().Instantiate(tmpl, "dartClone" + std::to_string(slot), P, kPickUpEuler);
-        dartCount = slot;
-        Self::flag = true;
-        Self::turn += 1;
-        LogPickUp();
-      }
+    if (t.down) {
+      iPY = t.at.y;
+      if (!Self::flag && Self::turn <= 2) PickUp(t.at);
     }
-
-    // 2. Release.
-    if (p.up) {
-      fPY = at.y;
-      if (fPY <= iPY && Self::turn <= 3) {
-        // Put-back: a cancelled pick-up.
-        if (Self::turn > 0) Self::turn -= 1;
-        switch (dartCount) {
-          case 3: DestroySlot(3), Show(t3); break;
-          case 2: DestroySlot(2), Show(t2); break;
-          case 1: DestroySlot(1); break;
-          default: break;
-        }
-        if (dartCount > 0) dartCount -= 1;
-        Self::flag = false;
-      } else if (fPY > iPY && Self::turn <= 3) {
-        // Throw, always with the same impulse: only where the dart is held counts.
-        if (eng::Object* d = dartCount > 0 ? Slot(dartCount) : nullptr) {
-          if (eng::Body* body = d->body()) {
-            body->SetGravity(true);
-            d->SetEuler(kThrowEuler);
-            body->AddImpulse(dartCount == 3 ? Self::kRules.thirdImpulse : kImpulse);
-          }
-        }
-      }
+    // 2. Release: moving up throws, anything else puts the dart back.
+    if (t.up) {
+      fPY = t.at.y;
+      if (fPY <= iPY && Self::turn <= 3)
+        PutBack();
+      else if (fPY > iPY && Self::turn <= 3)
+        Throw();
     }
-
     // 3. Hold.
-    if (p.held) {
-      iPY = at.y;
-      if (Self::turn <= 3 && Self::flag)
-        if (eng::Object* d = dartCount > 0 ? Slot(dartCount) : nullptr) d->SetPosition(GetWorldPositionOnPlane(held));
+    if (t.held) {
+      iPY = t.at.y;
+      if (Self::turn <= 3 && Self::flag) Hold(t.at);
     }
   }
+
+  // The next dart, from the template of the side on turn, at the finger's point on the plane.
+  void PickUp(eng::Vec3 finger) {
+    const eng::Vec3 P = GetWorldPositionOnPlane(HeldPoint(finger));
+    const int32_t slot = dartCount + 1;
+    const eng::Prefab& tmpl = Self::kRules.secondTemplateForP2 && GameController::p2Active ? dart2 : dart;
+    Slot(slot) = &eng::CurrentScene().Instantiate(tmpl, "dartClone" + std::to_string(slot), P, kPickUpEuler);
+    dartCount = slot;
+    Self::flag = true;
+    Self::turn += 1;
+    LogPickUp();
+  }
+
+  // The dart out follows the finger.
+  void Hold(eng::Vec3 finger) {
+    if (eng::Object* d = dartCount > 0 ? Slot(dartCount) : nullptr) d->SetPosition(GetWorldPositionOnPlane(HeldPoint(finger)));
+  }
+
+  // A cancelled pick-up: the dart goes and its marker shows again.
+  void PutBack() {
+    if (Self::turn > 0) Self::turn -= 1;
+    switch (dartCount) {
+      case 3: DestroySlot(3), Show(t3); break;
+      case 2: DestroySlot(2), Show(t2); break;
+      case 1: DestroySlot(1); break;
+      default: break;
+    }
+    if (dartCount > 0) dartCount -= 1;
+    Self::flag = false;
+  }
+
+  // Always the same impulse: only where the dart is held counts.
+  void Throw() {
+    if (eng::Object* d = dartCount > 0 ? Slot(dartCount) : nullptr)
+      Launch(*d, dartCount == 3 ? Self::kRules.thirdImpulse : kImpulse);
+  }
+
+  // Gravity on, the throw's orientation, the impulse: the player's throw and the bot's.
+  static void Launch(eng::Object& d, eng::Vec3 impulse) {
+    if (eng::Body* body = d.body()) {
+      body->SetGravity(true);
+      d.SetEuler(kThrowEuler);
+      body->AddImpulse(impulse);
+    }
+  }
+
+  static eng::Vec3 HeldPoint(eng::Vec3 finger) { return finger + eng::Vec3(TouchOffset(), 0); }
 
   // The markers follow `turn`.
   void MarkerStep() {

@@ -2,6 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "scripts/layout.h"
 
 void getNamesScript::Awake() {
   player1 = eng::Settings().GetText("p1");
@@ -19,10 +20,10 @@ void getNamesScript::Update() {
 void getNamesScript::OnGUI() {
   eng::Gui& gui = eng::GuiNow();
   gui.ReferenceScaling(native_width, native_height);
-  gui.Texture({0, 0, 800, 1280}, background);
-  player1 = gui.TextField({410, 445, 300, 75}, player1, kMaxNameLength, textStyle);
-  player2 = gui.TextField({410, 730, 300, 75}, player2, kMaxNameLength, textStyle);
-  if (gui.Button({400, 1000, 356, 111}, submitBtn)) {
+  gui.Texture(layout::kFull, background);
+  player1 = gui.TextField(layout::getNames::kName1, player1, kMaxNameLength, textStyle);
+  player2 = gui.TextField(layout::getNames::kName2, player2, kMaxNameLength, textStyle);
+  if (gui.Button(layout::getNames::kSubmit, submitBtn)) {
     eng::Log("Player 1 -> " + player1);
     eng::Log("Player 2 -> " + player2);
     // Stored as they stand: no trimming, empty or equal names are fine.

@@ -2,6 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "scripts/layout.h"
 
 void mainMenuScript::Awake() {
   audioBtn = eng::Settings().GetInt("vol");
@@ -16,18 +17,18 @@ void mainMenuScript::Update() {
 void mainMenuScript::OnGUI() {
   eng::Gui& gui = eng::GuiNow();
   gui.ReferenceScaling(native_width, native_height);
-  gui.Texture({0, 0, 800, 1280}, background);
-  if (gui.Button({270, 300, 513, 136}, pracBtn)) {
+  gui.Texture(layout::kFull, background);
+  if (gui.Button(layout::mainMenu::kPractice, pracBtn)) {
     eng::Log("*** Practice ***");
     isPvP = false, isPvB = false, isPractice = true;
     eng::LoadScene("selectGame");
   }
-  if (gui.Button({330, 595, 455, 136}, pvpBtn)) {
+  if (gui.Button(layout::mainMenu::kTwoPlayers, pvpBtn)) {
     isPvB = false, isPractice = false, isPvP = true;
     eng::LoadScene("getNames");
     eng::Log("*** PvP ***");
   }
-  if (gui.Button({290, 874, 495, 136}, pvbBtn)) {
+  if (gui.Button(layout::mainMenu::kVsBot, pvbBtn)) {
     isPvP = false, isPractice = false, isPvB = true;
     eng::LoadScene("selectGame");
     eng::Log("*** PvB ***");

@@ -1,11 +1,12 @@
 #include "scripts/pauseOverlay.h"
 
 #include "engine/engine.h"
+#include "scripts/layout.h"
 
 void pauseOverlay::OnGUI() {
   eng::Gui& gui = eng::GuiNow();
   gui.ReferenceScaling(800, 1280);
-  gui.Texture({0, 0, 800, 1280}, picture);
+  gui.Texture(layout::kFull, picture);
   if (!game) return;
   if (gui.Button(resumeRect, resumeBtn)) game->Resume();
   if (gui.Button(restartRect, restartBtn)) game->Restart();

@@ -5,6 +5,7 @@
 #include "engine/assets.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "scripts/layout.h"
 
 // What the overlay's buttons call; every game controller has these.
 class Pausable {
@@ -20,9 +21,9 @@ class pauseOverlay : public eng::Component {
   Pausable* game = nullptr;
   eng::PictureRef picture;  // full screen, under the buttons
   eng::StyleRef resumeBtn, restartBtn, menuBtn;
-  eng::Rect resumeRect{175, 430, 450, 120};
-  eng::Rect restartRect{175, 590, 450, 120};
-  eng::Rect menuRect{175, 750, 450, 120};
+  eng::Rect resumeRect = layout::pause::kResume;
+  eng::Rect restartRect = layout::pause::kRestart;
+  eng::Rect menuRect = layout::pause::kMenu;
 
   void OnGUI() override;
 };

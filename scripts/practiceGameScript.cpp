@@ -1,10 +1,11 @@
 #include "scripts/practiceGameScript.h"
 
 #include "scripts/selectGameScript.h"
+#include "scripts/x01Rules.h"
+#include "scripts/layout.h"
 
 void practiceGameScript::SetStartScore() {
-  if (selectGameScript::is301) score = 301;
-  if (selectGameScript::is501) score = 501;
+  score = x01::StartScore(selectGameScript::is301, selectGameScript::is501, score);
 }
 
 void practiceGameScript::Awake() { SetStartScore(); }
@@ -32,14 +33,13 @@ void practiceGameScript::Update() {
   // 3. Pick-up, put-back, throw, hold.
   if (InputAllowed()) InputStep();
   // 4. Finish: exactly zero.
-  if (score == 0) {
+  if (x01::IsFinish(score)) {
     ClearBoard();
     eng::Settings().SetInt("winOrLose", 3);
     eng::LoadScene("win");
   }
   // 5. Bust: below zero goes back to the turn's start, shown in this same frame.
-  if (score < 0) {
-    score = preScore;
+  if (x01::UndoBust(score, preScore)) {
     ShowScore();
     StartNextTurn();
   }
@@ -63,6 +63,6 @@ void practiceGameScript::OnGUI() {
   if (isNativeAd) return;
   eng::Gui& gui = eng::GuiNow();
   gui.ReferenceScaling(native_width, native_height);
-  gui.Texture({640, 41, 126, 125}, pActive);
-  PauseButton({685, 270, 60, 60});
+  gui.Texture(layout::practice::kPlayerBox, pActive);
+  PauseButton(layout::practice::kPauseButton);
 }

@@ -12,8 +12,8 @@ class practiceGameScript : public DartThrow<practiceGameScript> {
  public:
   static inline int32_t turn = 0;
   static inline bool flag = false;
-  static constexpr ThrowRules kRules{-20, false, false, {0, 30, 110}, ThrowRules::PickUpLog::TurnPlusPlus,
-                                     "practiceGame"};
+  static constexpr ThrowRules kRules{
+      .planeZ = -20, .pickUpLog = ThrowRules::PickUpLog::TurnPlusPlus, .restartScene = "practiceGame"};
 
   int32_t score = 0;
   int32_t preScore = 0;

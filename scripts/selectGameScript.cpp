@@ -2,7 +2,8 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "scripts/mainMenuScript.h"
+#include "scripts/matchScene.h"
+#include "scripts/layout.h"
 
 void selectGameScript::Awake() {
   // A stale result is never shown after a new game has been chosen.
@@ -19,39 +20,29 @@ void selectGameScript::Update() {
 void selectGameScript::OnGUI() {
   eng::Gui& gui = eng::GuiNow();
   gui.ReferenceScaling(native_width, native_height);
-  gui.Texture({0, 0, 800, 1280}, background);
-  if (gui.Button({270, 300, 515, 136}, _501)) {
+  gui.Texture(layout::kFull, background);
+  if (gui.Button(layout::selectGame::k501, _501)) {
     is301 = false, isCricket = false, is501 = true;
     StartRoutine(LoadingImg(0));
   }
-  if (gui.Button({330, 595, 455, 136}, _301)) {
+  if (gui.Button(layout::selectGame::k301, _301)) {
     is501 = false, isCricket = false, is301 = true;
     StartRoutine(LoadingImg(0));
   }
-  if (gui.Button({290, 874, 495, 136}, _cricket)) {
+  if (gui.Button(layout::selectGame::kCricket, _cricket)) {
     is301 = false, is501 = false, isCricket = true;
     StartRoutine(LoadingImg(1));
   }
   if (isLoading) {
-    gui.Texture({0, 0, 800, 1280}, _LoadImg);
-    gui.Label({400, 550, 10, 200}, "Loading...", loadLabel);
+    gui.Texture(layout::kFull, _LoadImg);
+    gui.Label(layout::selectGame::kLoadLabel, "Loading...", loadLabel);
   }
 }
 
 eng::Routine selectGameScript::LoadingImg(int val) {
   isLoading = true;
   co_await eng::Wait(1.0);
-  if (val == 0) {
-    if (mainMenuScript::isPractice)
-      eng::LoadScene("practiceGame");
-    else if (mainMenuScript::isPvP)
-      eng::LoadScene("pVp");
-    else if (mainMenuScript::isPvB)
-      eng::LoadScene("pVb");
-  } else {
-    if (mainMenuScript::isPractice || mainMenuScript::isPvP)
-      eng::LoadScene("cricket");
-    else if (mainMenuScript::isPvB)
-      eng::LoadScene("cricVbot");
-  }
+  // 0 for 301 and 501, 1 for Cricket; with no mode chosen nothing is loaded.
+  const std::string_view scene = MatchScene(val == 1, SceneSpelling::Selection);
+  if (!scene.empty()) eng::LoadScene(scene);
 }

@@ -1,6 +1,7 @@
 #include "scripts/welcomeScript.h"
 
 #include "engine/engine.h"
+#include "scripts/layout.h"
 
 void welcomeScript::Awake() {
   audioBtn = eng::Settings().GetInt("vol");
@@ -20,25 +21,25 @@ void welcomeScript::OnGUI() {
   if (isNativead) return;
   eng::Gui& gui = eng::GuiNow();
   gui.ReferenceScaling(native_width, native_height);
-  gui.Texture({0, 0, 800, 1280}, background);
-  if (gui.Button({0, 870, 512, 136}, playBtn)) {
+  gui.Texture(layout::kFull, background);
+  if (gui.Button(layout::welcome::kPlay, playBtn)) {
     eng::Log("*** Play ***");
     eng::LoadScene("mainMenu");
   }
   // The press changes "vol" at once; the picture follows with the next frame's refresh of
   // audioBtn, so only one of the two sound buttons is drawn in a pass.
-  if (audioBtn == 0 && gui.Button({645, 870, 125, 125}, volBtn)) {
+  if (audioBtn == 0 && gui.Button(layout::welcome::kSound, volBtn)) {
     eng::Log("*** Vol ***");
     eng::Settings().SetInt("vol", 1);
     if (auto* m = music()) m->Stop();
   }
-  if (audioBtn == 1 && gui.Button({645, 870, 125, 125}, muteBtn)) {
+  if (audioBtn == 1 && gui.Button(layout::welcome::kSound, muteBtn)) {
     eng::Log("*** Vol ***");
     eng::Settings().SetInt("vol", 0);
     if (auto* m = music()) m->Play();
   }
-  if (gui.Button({645, 720, 125, 125}, likeBtn)) eng::app().OpenUrl(likeUrl);
-  if (gui.Button({645, 570, 125, 125}, mgamesBtn)) eng::app().OpenUrl(mgamesUrl);
+  if (gui.Button(layout::welcome::kRate, likeBtn)) eng::app().OpenUrl(likeUrl);
+  if (gui.Button(layout::welcome::kMoreGames, mgamesBtn)) eng::app().OpenUrl(mgamesUrl);
 }
 
 void welcomeScript::Yes() {
@@ -57,8 +58,8 @@ void exitPrompt::OnGUI() {
   if (!welcome) return;
   // The welcome screen draws nothing while the prompt shows; its picture stays behind the
   // prompt's dimmed panel.
-  gui.Texture({0, 0, 800, 1280}, welcome->background);
-  gui.Texture({0, 0, 800, 1280}, picture);
+  gui.Texture(layout::kFull, welcome->background);
+  gui.Texture(layout::kFull, picture);
   if (gui.Button(yesRect, yesBtn)) welcome->Yes();
   if (gui.Button(noRect, noBtn)) welcome->No();
 }

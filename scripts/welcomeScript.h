@@ -6,6 +6,7 @@
 
 #include "engine/audio.h"
 #include "engine/object.h"
+#include "scripts/layout.h"
 
 class welcomeScript : public eng::Component {
  public:
@@ -35,8 +36,8 @@ class exitPrompt : public eng::Component {
   welcomeScript* welcome = nullptr;
   eng::PictureRef picture;
   eng::StyleRef yesBtn, noBtn;
-  eng::Rect yesRect{130, 700, 250, 120};
-  eng::Rect noRect{420, 700, 250, 120};
+  eng::Rect yesRect = layout::exitPrompt::kYes;
+  eng::Rect noRect = layout::exitPrompt::kNo;
 
   void OnGUI() override;
 };

@@ -2,8 +2,9 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "scripts/mainMenuScript.h"
+#include "scripts/matchScene.h"
 #include "scripts/selectGameScript.h"
+#include "scripts/layout.h"
 
 void winScript::Start() { audioPlayed = false; }
 
@@ -15,7 +16,7 @@ void winScript::OnGUI() {
   eng::Gui& gui = eng::GuiNow();
   gui.ReferenceScaling(native_width, native_height);
   pvbWin = eng::Settings().GetInt("winOrLose");
-  const eng::Rect full{0, 0, 800, 1280};
+  const eng::Rect full = layout::kFull;
   switch (pvbWin) {
     case 1: gui.Texture(full, gameWin), playAudio(); break;
     case 2: gui.Texture(full, gameLose), playAudio(); break;
@@ -23,30 +24,22 @@ void winScript::OnGUI() {
     case 4:
     case 5:
       gui.Texture(full, playerWin);
-      gui.Label({160, 95, 100, 100}, eng::Settings().GetText(pvbWin == 4 ? "p1" : "p2") + " WIN", playerName);
+      gui.Label(layout::win::kName, eng::Settings().GetText(pvbWin == 4 ? "p1" : "p2") + " WIN", playerName);
       playAudio();
       break;
     default: break;  // no result: only the buttons
   }
-  if (gui.Button({175, 400, 513, 136}, restartBtn)) {
+  if (gui.Button(layout::win::kRestart, restartBtn)) {
     eng::Log("*** Restart ***");
     eng::Settings().SetInt("winOrLose", 0);
+    // The same kind of game again; the x01 flags are read before Cricket's.
     const bool x01 = selectGameScript::is301 || selectGameScript::is501;
-    const bool cricket = selectGameScript::isCricket;
-    if (mainMenuScript::isPractice) {
-      if (x01) eng::LoadScene("practiceGame");
-      if (cricket) eng::LoadScene("cricket");
-    }
-    if (mainMenuScript::isPvP) {
-      if (x01) eng::LoadScene("pvp");
-      if (cricket) eng::LoadScene("cricket");
-    }
-    if (mainMenuScript::isPvB) {
-      if (x01) eng::LoadScene("pvb");
-      if (cricket) eng::LoadScene("cricVbot");
+    if (x01 || selectGameScript::isCricket) {
+      const std::string_view scene = MatchScene(!x01, SceneSpelling::Restart);
+      if (!scene.empty()) eng::LoadScene(scene);
     }
   }
-  if (gui.Button({175, 630, 513, 136}, menuBtn)) eng::LoadScene("mainMenu");
+  if (gui.Button(layout::win::kMenu, menuBtn)) eng::LoadScene("mainMenu");
 }
 
 void winScript::playAudio() {

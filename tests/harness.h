@@ -1,16 +1,26 @@
-// A headless game for tests: the real scenes, the real Bullet world, input given as the OS
-// would give it (pixels from the top left), and the log collected.
+// The test kit, shared by the tests, the tools and the benchmarks: a headless game with the
+// real scenes and the real Bullet world, input given as the OS would give it (pixels from the
+// top left), the log collected; the mode flags as the menus leave them; taps on the reference
+// layout; and release points found by throwing in the real scene.
 #pragma once
 
+#include <cmath>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "scenes/board.h"
 #include "scenes/scenes.h"
+#include "scripts/dartThrow.h"
+#include "scripts/layout.h"
 #include "scripts/mainMenuScript.h"
 #include "scripts/selectGameScript.h"
 
 namespace test {
+
+// ---- Mode set-up: the flags as the mode menu and the game selection leave them ----
 
 struct Mode {
   bool practice = false, pvp = false, pvb = false;
@@ -26,15 +36,38 @@ inline void SetFlags(Mode m) {
   selectGameScript::isCricket = m.cricket;
 }
 
+// ---- Events ----
+
+inline eng::Event Ev(eng::Event::Kind k, float x = 0, float y = 0, std::string text = {}) {
+  eng::Event e;
+  e.kind = k;
+  e.x = x;
+  e.y = y;
+  e.text = std::move(text);
+  return e;
+}
+
+// ---- The game ----
+
 class Game {
  public:
-  explicit Game(int w = 800, int h = 1280, int fps = 60, std::string settingsPath = "")
-      : engine(w, h, std::move(settingsPath), 1), dt(1.0 / fps) {
+  explicit Game(int w = 800, int h = 1280, int fps = 60, std::string settingsPath = "", uint64_t seed = 1)
+      : engine(w, h, std::move(settingsPath), seed), dt(1.0 / fps) {
     game::RegisterScenes(engine);
-    engine.logSink = [this](std::string_view line) { log.emplace_back(line); };
+    engine.logSink = [this](std::string_view line) {
+      log.emplace_back(line);
+      if (echo) std::printf("%.*s\n", int(line.size()), line.data());
+    };
   }
 
   void Load(const std::string& scene) { engine.LoadSceneNow(scene); }
+  eng::Scene& scene() { return engine.scene(); }
+  template <class C>
+  C& Get() {
+    return *engine.scene().FindComponent<C>();
+  }
+  eng::Object* Find(const std::string& name) { return engine.scene().Find(name); }
+
   void Frame(std::vector<eng::Event> events = {}) {
     for (auto& e : events) e.time = now();
     engine.Frame(dt, events);
@@ -43,15 +76,18 @@ class Game {
     for (int i = 0; i < n; ++i) Frame();
   }
   void Seconds(double s) { Frames(int(s / dt + 0.5)); }
-  double now() const { return engine.clock.realTime; }
-
-  static eng::Event Ev(eng::Event::Kind k, float x = 0, float y = 0) {
-    eng::Event e;
-    e.kind = k;
-    e.x = x;
-    e.y = y;
-    return e;
+  // Frames until `done` holds (checked before each frame) or `limit` seconds have passed;
+  // whether it came to hold.
+  bool Until(const std::function<bool()>& done, double limit = 5) {
+    for (int i = 0; i < int(limit / dt + 0.5); ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
   }
+  double now() const { return engine.clock.realTime; }
+  double gameTime() const { return engine.clock.gameTime(); }
+
   void Down(float x, float y) { Frame({Ev(eng::Event::Kind::Down, x, y)}); }
   void Move(float x, float y) { Frame({Ev(eng::Event::Kind::Move, x, y)}); }
   void Up(float x, float y) { Frame({Ev(eng::Event::Kind::Up, x, y)}); }
@@ -63,7 +99,21 @@ class Game {
     Down(x, y);
     Frame({Ev(eng::Event::Kind::Move, x, y - flick), Ev(eng::Event::Kind::Up, x, y - flick)});
   }
+  void Throw(eng::Vec2 finger, float flick = 40) { Throw(finger.x, finger.y, flick); }
   void Back() { Frame({Ev(eng::Event::Kind::Back)}); }
+  void Type(const std::string& text) { Frame({Ev(eng::Event::Kind::Text, 0, 0, text)}); }
+
+  // A point of the reference layout in this screen's pixels, from the top left.
+  eng::Vec2 Pixels(eng::Vec2 ref) const {
+    return {ref.x * float(engine.screenWidth()) / layout::kWidth, ref.y * float(engine.screenHeight()) / layout::kHeight};
+  }
+  // A tap on the middle of a GUI element, and the frame in which its press is acted on (a
+  // scene load it asks for happens at that frame's end).
+  void Press(eng::Rect r) {
+    const eng::Vec2 p = Pixels(layout::Centre(r));
+    Tap(p.x, p.y);
+    Frame();
+  }
 
   bool Logged(const std::string& line) const {
     for (auto& l : log)
@@ -75,10 +125,98 @@ class Game {
     for (auto& l : log) n += l == line;
     return n;
   }
+  // The log lines that match one of `lines`, in order (to compare sequences).
+  std::vector<std::string> Only(const std::vector<std::string>& lines) const {
+    std::vector<std::string> out;
+    for (auto& l : log)
+      for (auto& want : lines)
+        if (l == want) out.push_back(l);
+    return out;
+  }
 
   eng::Engine engine;
   double dt;
   std::vector<std::string> log;
+  bool echo = false;  // also print the log (tools)
+};
+
+// ---- Release points found in the real scene ----
+//
+// A dart let go from a point of the throwing plane flies the same path from any other point
+// of that plane, moved sideways or up by the same amount: so one throw per kind of throw (the
+// third dart of a two-player turn has its own impulse) tells where every point lands. The
+// points are kept in world units on the throwing plane, so they hold on every screen size and
+// in every scene with the same plane, whatever the camera; the finger that holds a dart there
+// is worked out for the screen at hand.
+class Aims {
+ public:
+  // Throws the first, second and third dart of a turn in the game's current scene (which must
+  // take the player's touches), and loads the scene afresh afterwards. Check ok().
+  static Aims Measure(Game& g) {
+    Aims a;
+    const std::string sceneName = g.scene().name();
+    eng::Object* board = g.Find("board");
+    if (!board) return a;
+    a.boardCentre_ = board->position();
+    a.boardScale_ = board->scale.x;
+    a.ok_ = true;
+    for (int slot = 1; slot <= 3; ++slot) {
+      // Fingers low on the screen and apart, so that no dart meets another.
+      const eng::Vec2 finger = g.Pixels({250.0f + 150.0f * float(slot - 1), 1000});
+      g.Down(finger.x, finger.y);
+      eng::Object* d = g.Find("dartClone" + std::to_string(slot));
+      if (!d) {
+        a.ok_ = false;
+        break;
+      }
+      const eng::Vec3 held = d->position();
+      a.planeZ_ = held.z;
+      g.Frame({Ev(eng::Event::Kind::Move, finger.x, finger.y - 40), Ev(eng::Event::Kind::Up, finger.x, finger.y - 40)});
+      const bool landed = g.Until([&] { return d->body() && d->body()->frozen(); }, 2);
+      if (!landed) {
+        a.ok_ = false;
+        break;
+      }
+      a.flight_[slot - 1] = eng::Vec2(d->position()) - eng::Vec2(held);
+      g.Frame();
+    }
+    g.Load(sceneName);
+    g.Frame();
+    return a;
+  }
+
+  bool ok() const { return ok_; }
+  float planeZ() const { return planeZ_; }
+  // How far dart `slot` (1 to 3) moves sideways and up between its release and its landing.
+  eng::Vec2 Flight(int slot) const { return flight_[slot - 1]; }
+
+  // The world point of the board face at the middle of a region, moved by `nudgeMm`
+  // millimetres of the board (to keep clear of a dart already there).
+  eng::Vec2 Target(const std::string& region, eng::Vec2 nudgeMm = {0, 0}) const {
+    return eng::Vec2(boardCentre_) + (game::RegionCentre(region) + nudgeMm / 1000.0f) * boardScale_;
+  }
+  // The point of the throwing plane from which dart `slot` strikes there.
+  eng::Vec3 PlanePoint(const std::string& region, int slot = 1, eng::Vec2 nudgeMm = {0, 0}) const {
+    return eng::Vec3(Target(region, nudgeMm) - Flight(slot), planeZ_);
+  }
+  // The finger (pixels from the top left, on the game's screen) that holds the dart there.
+  eng::Vec2 Finger(Game& g, const std::string& region, int slot = 1, eng::Vec2 nudgeMm = {0, 0}) const {
+    return FingerFor(g, PlanePoint(region, slot, nudgeMm));
+  }
+  // The finger that holds a dart at a point of the throwing plane.
+  static eng::Vec2 FingerFor(Game& g, eng::Vec3 planePoint) {
+    eng::Engine& e = g.engine;
+    const eng::Vec3 s = e.scene().camera.WorldToScreen(planePoint, e.screenWidth(), e.screenHeight());
+    const eng::Vec2 off = TouchOffset();
+    return {s.x - off.x, float(e.screenHeight()) - (s.y - off.y)};
+  }
+
+ private:
+  bool ok_ = false;
+  eng::Vec3 boardCentre_{0};
+  float boardScale_ = 1;
+  float planeZ_ = 0;
+  eng::Vec2 flight_[3]{};
 };
 
 }  // namespace test

@@ -1,0 +1,113 @@
+// Where each screen puts its elements, in reference units (800 × 1280 from the top left): one
+// table per screen, read by its controller, by the art that paints around the elements, and
+// by the tests and tools that tap them.
+#pragma once
+
+#include "engine/math.h"
+
+namespace layout {
+
+inline constexpr float kWidth = 800, kHeight = 1280;
+inline constexpr eng::Rect kFull{0, 0, 800, 1280};
+
+// The centre of a rectangle (where a test taps it).
+constexpr eng::Vec2 Centre(eng::Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+namespace welcome {
+inline constexpr eng::Rect kPlay{0, 870, 512, 136};
+inline constexpr eng::Rect kSound{645, 870, 125, 125};
+inline constexpr eng::Rect kRate{645, 720, 125, 125};
+inline constexpr eng::Rect kMoreGames{645, 570, 125, 125};
+}  // namespace welcome
+
+namespace exitPrompt {
+inline constexpr eng::Rect kYes{130, 700, 250, 120};
+inline constexpr eng::Rect kNo{420, 700, 250, 120};
+}  // namespace exitPrompt
+
+namespace mainMenu {
+inline constexpr eng::Rect kPractice{270, 300, 513, 136};
+inline constexpr eng::Rect kTwoPlayers{330, 595, 455, 136};
+inline constexpr eng::Rect kVsBot{290, 874, 495, 136};
+}  // namespace mainMenu
+
+namespace getNames {
+inline constexpr eng::Rect kName1{410, 445, 300, 75};
+inline constexpr eng::Rect kName2{410, 730, 300, 75};
+inline constexpr eng::Rect kSubmit{400, 1000, 356, 111};
+}  // namespace getNames
+
+namespace selectGame {
+inline constexpr eng::Rect k501{270, 300, 515, 136};
+inline constexpr eng::Rect k301{330, 595, 455, 136};
+inline constexpr eng::Rect kCricket{290, 874, 495, 136};
+inline constexpr eng::Rect kLoadLabel{400, 550, 10, 200};
+inline constexpr eng::Rect kLoadingText{300, 760, 200, 80};
+}  // namespace selectGame
+
+namespace win {
+inline constexpr eng::Rect kName{160, 95, 100, 100};
+inline constexpr eng::Rect kRestart{175, 400, 513, 136};
+inline constexpr eng::Rect kMenu{175, 630, 513, 136};
+}  // namespace win
+
+// The pause overlay of every game.
+namespace pause {
+inline constexpr eng::Rect kResume{175, 430, 450, 120};
+inline constexpr eng::Rect kRestart{175, 590, 450, 120};
+inline constexpr eng::Rect kMenu{175, 750, 450, 120};
+}  // namespace pause
+
+// What every game scene shows besides its GUI: the three markers of the darts in hand, at
+// reference points of the screen.
+namespace markers {
+inline constexpr eng::Vec2 kPoints[3] = {{70, 260}, {140, 260}, {210, 260}};
+}  // namespace markers
+
+namespace practice {
+inline constexpr eng::Rect kPlayerBox{640, 41, 126, 125};
+inline constexpr eng::Rect kPauseButton{685, 270, 60, 60};
+inline constexpr eng::Vec2 kScoreLabel{400, 130};  // the 3D score label's anchor
+}  // namespace practice
+
+// The two sides of a match screen: player 1 (or the player against the bot) on the left,
+// player 2 (or the bot) on the right.
+struct MatchSides {
+  eng::Rect box1, box2;      // the player boxes
+  eng::Rect name1, name2;    // the name labels (two players), or `name1` alone: "Player"
+  eng::Rect pauseButton;
+  eng::Vec2 score1, score2;  // anchors of the 3D score labels (x01)
+};
+
+inline constexpr MatchSides pvp{
+    .box1 = {35, 41, 126, 125}, .box2 = {640, 41, 126, 125},
+    .name1 = {65, 2, 100, 100}, .name2 = {645, 2, 100, 100},
+    .pauseButton = {685, 270, 60, 60},
+    .score1 = {98, 215}, .score2 = {703, 215}};
+
+inline constexpr MatchSides pvb{
+    .box1 = {35, 41, 126, 125}, .box2 = {640, 41, 126, 125},
+    .name1 = {55, 1, 100, 100}, .name2 = {},
+    .pauseButton = {685, 285, 60, 60},
+    .score1 = {98, 215}, .score2 = {703, 215}};
+
+inline constexpr MatchSides cricket{
+    .box1 = {60, 41, 126, 125}, .box2 = {610, 41, 126, 125},
+    .name1 = {70, 2, 100, 100}, .name2 = {645, 2, 100, 100},
+    .pauseButton = {685, 285, 60, 60},
+    .score1 = {}, .score2 = {}};
+
+inline constexpr MatchSides cricVbot{
+    .box1 = {60, 41, 126, 125}, .box2 = {610, 41, 126, 125},
+    .name1 = {55, 1, 100, 100}, .name2 = {},
+    .pauseButton = {685, 285, 70, 70},
+    .score1 = {}, .score2 = {}};
+
+// The Cricket mark board: a column per target (20, 19, 18, 17, 16, 15, bull) and a row per
+// player.
+namespace markBoard {
+inline constexpr float kColumns[7] = {355, 415, 475, 535, 595, 655, 705};
+inline constexpr float kRows[2] = {1015, 1060};
+}  // namespace markBoard
+
+}  // namespace layout

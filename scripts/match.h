@@ -1,0 +1,214 @@
+// What the four matches (x01 and Cricket, two players and against the bot) share, on top of
+// the gesture: the one-second wait that ends a turn, the hand-over of the board, the decision
+// and the two seconds before the result screen, and the GUI's player boxes, names and pause
+// button. Against the bot, also the bot's timed turn of three darts.
+//
+// `Self` is the controller. It provides `NextTurn()` (which calls HandOver), its row of
+// ThrowRules, and against the bot `AI()` (the placement point of the bot's next dart) and,
+// optionally, `Say(text)` for the bot's status messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "scripts/dartThrow.h"
+#include "scripts/layout.h"
+
+template <class Self>
+class Match : public DartThrow<Self> {
+ public:
+  // Scene values.
+  eng::PictureRef pActive;   // the box of the player on turn
+  eng::PictureRef pDactive;  // the box of the waiting player
+  eng::StyleRef player1;     // player 1's name (against the bot: the label "Player")
+
+  // The switch to the other side may still be scheduled in this turn.
+  bool waitTrig = true;
+
+  // Ends the turn: the other side is on turn one second later.
+  eng::Routine wait() {
+    eng::Log("wait run");
+    co_await eng::Wait(1.0);
+    self().NextTurn();
+  }
+
+  // Leaves for the result screen two seconds later.
+  eng::Routine win() {
+    co_await eng::Wait(2.0);
+    eng::LoadScene("win");
+  }
+
+ protected:
+  Self& self() { return static_cast<Self&>(*this); }
+
+  // Starts `wait`, once per turn.
+  void StartWait() {
+    if (!waitTrig) return;
+    this->StartRoutine(wait());
+    waitTrig = false;
+  }
+
+  // The match is decided: the outcome for the result screen, and one more `win` (the test that
+  // calls this holds in every frame until the result screen loads; the first `win` ends it).
+  void Decide(int32_t outcome) {
+    eng::Settings().SetInt("winOrLose", outcome);
+    this->StartRoutine(win());
+  }
+
+  // The shared part of `NextTurn`: the other side on turn (logging the controller's line for
+  // each way, if any), the turn's darts gone, the turn state reset.
+  void HandOver(const char* toSide2 = nullptr, const char* toSide1 = nullptr) {
+    eng::Log("***NextTurn***");
+    waitTrig = true;
+    if (GameController::p1Active) {
+      GameController::p1Active = false;
+      GameController::p2Active = true;
+      if (toSide2) eng::Log(toSide2);
+    } else if (GameController::p2Active) {
+      GameController::p2Active = false;
+      GameController::p1Active = true;
+      if (toSide1) eng::Log(toSide1);
+    }
+    this->ClearBoard();
+  }
+
+  // ---- GUI pieces, in reference units ----
+
+  // The two player boxes: the side on turn shows its active picture, the other its waiting one.
+  void PlayerBoxes(const layout::MatchSides& at, const eng::PictureRef& side1Active, const eng::PictureRef& side1Waiting,
+                   const eng::PictureRef& side2Active, const eng::PictureRef& side2Waiting) {
+    eng::Gui& gui = eng::GuiNow();
+    if (GameController::p1Active) {
+      gui.Texture(at.box1, side1Active);
+      gui.Texture(at.box2, side2Waiting);
+    } else if (GameController::p2Active) {
+      gui.Texture(at.box2, side2Active);
+      gui.Texture(at.box1, side1Waiting);
+    }
+  }
+
+  // The two players' names as stored by the name entry (read every pass; absent is empty).
+  void NameLabels(const layout::MatchSides& at, const eng::StyleRef& style2) {
+    eng::Gui& gui = eng::GuiNow();
+    gui.Label(at.name1, eng::Settings().GetText("p1"), player1);
+    gui.Label(at.name2, eng::Settings().GetText("p2"), style2);
+  }
+};
+
+// A match against the bot: the player is side 1, the bot side 2.
+template <class Self>
+class BotMatch : public Match<Self> {
+ public:
+  // Scene values.
+  eng::PictureRef botActive;   // the bot's box while it is on turn
+  eng::PictureRef botDactive;  // and while the player is
+
+  // How far the bot's turn has come: 0 not begun, 1 first dart, 2 second, 3 third.
+  int32_t b = 0;
+  // The bot's first dart has had its time to land; cleared when the second is thrown.
+  bool hit = false;
+
+  // The bot's turn: it places each dart where AI() says, shows it for a moment and throws it.
+  // One instance is started in every frame of the bot's turn; the guard lets only the first
+  // play, and `b` and `hit` let it re-enter its own steps at the second and third dart. Times
+  // are from the start of the bot's turn, in game time.
+  eng::Routine BotPlay() {
+    using GC = GameController;
+    if (b == 0 && !hit && GC::p2Active) {
+      // 0 s
+      this->Show(this->t1), this->Show(this->t2), this->Show(this->t3);
+      say("Bot's getting Ready");
+      b = 1;
+      Self::turn += 1;
+      co_await eng::Wait(3.0);
+      // 3 s
+      say("");
+      PlaceBotDart(1);
+      this->Hide(this->t1);
+      eng::Log("Ready to hit");
+      say("Ready to hit");
+      co_await eng::Wait(1.5);
+      // 4.5 s
+      say("");
+      ThrowBotDart(1);
+      co_await eng::Wait(1.5);
+      // 6 s
+      hit = true;
+    }
+    // Second dart.
+    if (b == 1 && hit) {
+      say("Bot's second turn");
+      b = 2;
+      co_await eng::Wait(3.0);
+      // 9 s
+      if (GC::p2Active) {
+        PlaceBotDart(2);
+        this->Hide(this->t2);
+        eng::Log("Ready to hit");
+        co_await eng::Wait(1.5);
+        // 10.5 s
+        say("");
+        ThrowBotDart(2);
+        hit = false;
+        Self::flag = true;
+        Self::turn += 1;
+      }
+    }
+    // Third dart.
+    if (b == 2 && !hit) {
+      say("Bot's third turn");
+      b = 3;
+      co_await eng::Wait(3.0);
+      // 13.5 s
+      if (!GC::p2Active) co_return;
+      PlaceBotDart(3);
+      this->Hide(this->t3);
+      eng::Log("Ready to hit");
+      co_await eng::Wait(1.5);
+      // 15 s
+      say("");
+      ThrowBotDart(3);
+      co_await eng::Wait(1.0);
+      // 16 s
+      Self::flag = false;
+      if (GC::p2Active) {
+        Self::turn += 1;
+        eng::Log("naaaa");
+      }
+    }
+  }
+
+  // Status messages of the bot's turn; a controller without them ignores them.
+  void Say(std::string_view) {}
+
+ protected:
+  // In every frame of the bot's turn (also while paused): one more BotPlay.
+  void BotStep() {
+    if (GameController::p2Active) this->StartRoutine(BotPlay());
+  }
+
+  // The shared part of `NextTurn` against the bot, with its log lines; the bot's turn starts over.
+  void HandOverToOtherSide() {
+    this->HandOver("1 false 2 true", "2 false 1 true");
+    b = 0;
+    hit = false;
+  }
+
+  // The bot's dart in its slot, from `dart2`, at the placement point, turned as a picked-up dart.
+  void PlaceBotDart(int32_t slot) {
+    this->DestroySlot(slot);
+    this->Slot(slot) = &eng::CurrentScene().Instantiate(this->dart2, "dartClone" + std::to_string(slot),
+                                                         this->self().AI(), DartThrow<Self>::kPickUpEuler);
+  }
+  void ThrowBotDart(int32_t slot) {
+    if (eng::Object* d = this->Slot(slot)) DartThrow<Self>::Launch(*d, DartThrow<Self>::kImpulse);
+  }
+
+  // The player's box and the bot's: the player on the left.
+  void BotMatchBoxes(const layout::MatchSides& at) {
+    this->PlayerBoxes(at, this->pActive, this->pDactive, botActive, botDactive);
+  }
+
+ private:
+  void say(std::string_view text) { this->self().Say(text); }
+};

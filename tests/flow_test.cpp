@@ -17,12 +17,11 @@ namespace {
 
 using test::Game;
 
-const eng::Rect kPlay{0, 870, 512, 136}, kSound{645, 870, 125, 125}, kRate{645, 720, 125, 125},
-    kMoreGames{645, 570, 125, 125};
-const eng::Rect kPractice{270, 300, 513, 136}, kTwoPlayers{330, 595, 455, 136}, kVsBot{290, 874, 495, 136};
-const eng::Rect k501{270, 300, 515, 136}, k301{330, 595, 455, 136}, kCricket{290, 874, 495, 136};
-const eng::Rect kSubmit{400, 1000, 356, 111}, kName1{410, 445, 300, 75}, kName2{410, 730, 300, 75};
-const eng::Rect kRestart{175, 400, 513, 136}, kMenu{175, 630, 513, 136};
+using layout::welcome::kPlay, layout::welcome::kSound, layout::welcome::kRate, layout::welcome::kMoreGames;
+using layout::mainMenu::kPractice, layout::mainMenu::kTwoPlayers, layout::mainMenu::kVsBot;
+using layout::selectGame::k501, layout::selectGame::k301, layout::selectGame::kCricket;
+using layout::getNames::kSubmit, layout::getNames::kName1, layout::getNames::kName2;
+using layout::win::kRestart, layout::win::kMenu;
 
 struct Flow : ::testing::Test {
   std::string settingsPath;
@@ -44,11 +43,11 @@ struct Flow : ::testing::Test {
     g->Load("welcome");
     g->Frame();
   }
-  // A tap on a button; its press is handled in the next frame's GUI pass.
+  // A tap on a button; its press is handled in the next frame's GUI pass, and a scene load
+  // it asks for at that frame's end.
   void Press(eng::Rect r) {
-    g->Tap(r.x + r.w / 2, r.y + r.h / 2);
+    g->Press(r);
     g->Frame();
-    g->Frame();  // a requested scene load happens at the end of a frame
   }
   std::string Scene() { return g->engine.scene().name(); }
   int Setting(const char* k) { return g->engine.settings.GetInt(k); }

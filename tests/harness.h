@@ -48,6 +48,8 @@ inline eng::Event Ev(eng::Event::Kind k, float x = 0, float y = 0, std::string t
 }
 
 // ---- The game ----
+//
+// One Game at a time: the engine it holds is the process's current one while it lives.
 
 class Game {
  public:

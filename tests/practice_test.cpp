@@ -15,103 +15,28 @@ namespace {
 
 using test::Game;
 
-// Release points (finger position, pixels from the top left, 800 x 1280) that strike each
-// region, found by tools/aim-search in this scene.
-struct Aim {
-  const char* region;
-  float x, y;
-};
-const Aim kAims[] = {
-    {"1", 470, 653},  // clear by 43.7 px
-    {"D1", 446, 590},  // clear by 9.0 px
-    {"T1", 431, 716},  // clear by 9.0 px
-    {"2", 542, 1127},  // clear by 42.4 px
-    {"D2", 605, 1145},  // clear by 8.5 px
-    {"T2", 521, 1058},  // clear by 8.5 px
-    {"3", 386, 1181},  // clear by 42.0 px
-    {"D3", 428, 1226},  // clear by 9.0 px
-    {"T3", 362, 1109},  // clear by 9.0 px
-    {"4", 608, 752},  // clear by 44.3 px
-    {"D4", 626, 689},  // clear by 8.5 px
-    {"T4", 533, 776},  // clear by 8.5 px
-    {"5", 299, 650},  // clear by 44.3 px
-    {"D5", 317, 590},  // clear by 9.0 px
-    {"T5", 335, 716},  // clear by 9.0 px
-    {"6", 659, 914},  // clear by 42.1 px
-    {"D6", 710, 872},  // clear by 9.0 px
-    {"T6", 587, 890},  // clear by 9.0 px
-    {"7", 227, 1127},  // clear by 42.4 px
-    {"D7", 164, 1145},  // clear by 8.5 px
-    {"T7", 248, 1058},  // clear by 8.5 px
-    {"8", 128, 995},  // clear by 42.0 px
-    {"D8", 65, 971},  // clear by 9.0 px
-    {"T8", 188, 953},  // clear by 9.0 px
-    {"9", 161, 752},  // clear by 44.3 px
-    {"D9", 146, 686},  // clear by 8.5 px
-    {"T9", 236, 776},  // clear by 8.5 px
-    {"10", 641, 995},  // clear by 42.0 px
-    {"D10", 704, 971},  // clear by 9.0 px
-    {"T10", 581, 959},  // clear by 9.0 px
-    {"11", 110, 914},  // clear by 42.1 px
-    {"D11", 62, 872},  // clear by 9.0 px
-    {"T11", 185, 890},  // clear by 9.0 px
-    {"12", 221, 689},  // clear by 44.3 px
-    {"D12", 227, 623},  // clear by 8.5 px
-    {"T12", 284, 737},  // clear by 8.5 px
-    {"13", 644, 830},  // clear by 42.4 px
-    {"D13", 695, 806},  // clear by 9.0 px
-    {"T13", 575, 842},  // clear by 9.0 px
-    {"14", 125, 830},  // clear by 42.4 px
-    {"D14", 83, 785},  // clear by 9.0 px
-    {"T14", 200, 830},  // clear by 9.0 px
-    {"15", 602, 1070},  // clear by 42.4 px
-    {"D15", 668, 1067},  // clear by 8.5 px
-    {"T15", 560, 1010},  // clear by 8.5 px
-    {"16", 167, 1070},  // clear by 42.4 px
-    {"D16", 101, 1064},  // clear by 8.5 px
-    {"T16", 209, 1010},  // clear by 8.5 px
-    {"17", 467, 1166},  // clear by 42.0 px
-    {"D17", 464, 1220},  // clear by 9.0 px
-    {"T17", 428, 1106},  // clear by 9.0 px
-    {"18", 548, 689},  // clear by 43.0 px
-    {"D18", 542, 623},  // clear by 8.5 px
-    {"T18", 485, 737},  // clear by 8.5 px
-    {"19", 302, 1166},  // clear by 42.4 px
-    {"D19", 305, 1220},  // clear by 9.0 px
-    {"T19", 341, 1106},  // clear by 9.0 px
-    {"20", 386, 635},  // clear by 43.0 px
-    {"D20", 353, 584},  // clear by 9.0 px
-    {"T20", 368, 710},  // clear by 9.0 px
-    {"Inner Bull", 386, 914},  // clear by 12.0 px
-    {"OuterBull", 398, 896},  // clear by 10.8 px
-    {"Numbers_No_Score", 779, 779},  // clear by 80.8 px
-};
-
-Aim AimAt(const std::string& region) {
-  for (const Aim& a : kAims)
-    if (region == a.region) return a;
-  ADD_FAILURE() << "no aim for " << region;
-  return {"", 0, 0};
-}
-
 struct Practice : ::testing::Test {
   std::unique_ptr<Game> g;
+  test::Aims aims;
   void Start(int fps = 60, bool is501 = false) {
     test::SetFlags({.practice = true, .is301 = !is501, .is501 = is501});
     g = std::make_unique<Game>(800, 1280, fps);
     g->Load("practiceGame");
     g->Frame();
+    aims = test::Aims::Measure(*g);
+    ASSERT_TRUE(aims.ok());
   }
+  // Where the finger lets go for a dart into the middle of `region` (the first dart's throw).
+  eng::Vec2 AimAt(const std::string& region, eng::Vec2 nudgeMm = {0, 0}) { return aims.Finger(*g, region, 1, nudgeMm); }
   practiceGameScript& c() { return *g->engine.scene().FindComponent<practiceGameScript>(); }
   eng::Object* Dart(int slot) { return slot == 1 ? c().dartClone1 : slot == 2 ? c().dartClone2 : c().dartClone3; }
   // Waits until the dart out has been resolved (or gives up after 2 s).
   void Land() {
     for (int i = 0; i < int(2 / g->dt) && practiceGameScript::flag; ++i) g->Frame();
   }
-  // dx moves the aim sideways, so that a dart does not strike the one before it.
-  void ThrowAt(const std::string& region, float dx = 0) {
-    const Aim a = AimAt(region);
-    g->Throw(a.x + dx, a.y);
+  // dxMm moves the aim sideways, so that a dart does not strike the one before it.
+  void ThrowAt(const std::string& region, float dxMm = 0) {
+    g->Throw(AimAt(region, {dxMm, 0}));
     Land();
   }
   std::string Label() { return c().score3DText->text; }
@@ -146,12 +71,33 @@ TEST_F(Practice, AThrowLandsTheSameAtEveryFrameRate) {
   }
 }
 
+TEST_F(Practice, ReleasePointsFoundInWorldUnitsHoldOnEveryScreen) {
+  Start();
+  const eng::Vec2 flight800 = aims.Flight(1);
+  for (auto [w, h] : {std::pair{1080, 2400}, std::pair{720, 1280}}) {
+    g.reset();
+    g = std::make_unique<Game>(w, h);
+    g->Load("practiceGame");
+    g->Frame();
+    const test::Aims here = test::Aims::Measure(*g);
+    ASSERT_TRUE(here.ok());
+    EXPECT_LT(glm::distance(here.Flight(1), flight800), 1e-3f) << w << "x" << h;
+    for (const char* region : {"T20", "D3", "Inner Bull", "11", "Numbers_No_Score"}) {
+      g->Load("practiceGame");
+      g->Frame();
+      g->log.clear();
+      g->Throw(here.Finger(*g, region));
+      Land();
+      EXPECT_TRUE(g->Logged(FindHitRow(region)->x01Message)) << region << " at " << w << "x" << h;
+    }
+  }
+}
+
 TEST_F(Practice, TheFlickSpeedDoesNotMatter) {
   std::vector<eng::Vec3> landed;
   for (float flick : {2.f, 40.f, 400.f}) {
     Start();
-    const Aim a = AimAt("T19");
-    g->Throw(a.x, a.y, flick);
+    g->Throw(AimAt("T19"), flick);
     Land();
     landed.push_back(Dart(1)->position());
   }
@@ -185,8 +131,7 @@ TEST_F(Practice, TapAndDragThatComesToRestPutBack) {
 
 TEST_F(Practice, APressWhileADartIsOutCatchesIt) {
   Start();
-  const Aim a = AimAt("20");
-  g->Throw(a.x, a.y);
+  g->Throw(AimAt("20"));
   g->Frames(3);  // in flight
   ASSERT_TRUE(practiceGameScript::flag);
   g->Down(200, 1000);  // catches it: no new dart
@@ -218,7 +163,7 @@ TEST_F(Practice, AfterTheThirdDartAPressPicksUpNothingAndATapRemovesTheThird) {
 
 TEST_F(Practice, ThreeTrebleTwentiesLeave121AndTheBoardClearsOneSecondLater) {
   Start();
-  for (float dx : {0.f, 14.f, 28.f}) ThrowAt("T20", dx);
+  for (float dx : {-6.f, 0.f, 6.f}) ThrowAt("T20", dx);
   g->Frame();
   EXPECT_EQ(c().score, 121);
   EXPECT_EQ(c().preScore, 121);
@@ -237,8 +182,7 @@ TEST_F(Practice, ThreeTrebleTwentiesLeave121AndTheBoardClearsOneSecondLater) {
 TEST_F(Practice, ABustShowsTheTurnsScoreInTheSameFrameAndClearsOnce) {
   Start();
   c().score = c().preScore = 40;
-  const Aim a = AimAt("T20");
-  g->Throw(a.x, a.y);
+  g->Throw(AimAt("T20"));
   std::vector<std::string> shown;
   for (int i = 0; i < 60 && practiceGameScript::flag; ++i) {
     g->Frame();
@@ -268,7 +212,7 @@ TEST_F(Practice, ReachingZeroInTheSecondAfterABustFinishes) {
   ThrowAt("T20");  // bust: back to 20, the board clears in a second
   g->Frame();
   EXPECT_EQ(c().score, 20);
-  ThrowAt("20", 15);  // within that second
+  ThrowAt("20", 10);  // within that second
   g->Frame();
   EXPECT_EQ(g->engine.settings.GetInt("winOrLose"), 3);
   EXPECT_EQ(g->engine.scene().name(), "win");
@@ -277,8 +221,7 @@ TEST_F(Practice, ReachingZeroInTheSecondAfterABustFinishes) {
 TEST_F(Practice, TheFinishStoresThreeAndLoadsWinInTheSameFrame) {
   Start();
   c().score = 2;
-  const Aim a = AimAt("D1");
-  g->Throw(a.x, a.y);
+  g->Throw(AimAt("D1"));
   int frames = 0;
   while (g->engine.scene().name() == "practiceGame" && frames < 120) {
     ASSERT_GE(c().score, 0);
@@ -296,11 +239,9 @@ TEST_F(Practice, TheFinishStoresThreeAndLoadsWinInTheSameFrame) {
 
 TEST_F(Practice, ThePauseButtonStopsTimeUntilResume) {
   Start();
-  const Aim a = AimAt("T20");
-  g->Throw(a.x, a.y);
+  g->Throw(AimAt("T20"));
   g->Frames(4);  // in flight
-  g->Tap(715, 300);  // the pause button (685, 270, 60, 60)
-  g->Frame();
+  g->Press(layout::practice::kPauseButton);
   ASSERT_TRUE(g->Logged("*** Game Paused ***"));
   EXPECT_EQ(g->engine.clock.timeScale, 0);
   EXPECT_TRUE(g->engine.scene().Find("PausePopUp")->active());
@@ -323,8 +264,7 @@ TEST_F(Practice, ThePauseButtonStopsTimeUntilResume) {
 
 TEST_F(Practice, TheBackKeyPausesWithoutStoppingTime) {
   Start();
-  const Aim a = AimAt("T20");
-  g->Throw(a.x, a.y);
+  g->Throw(AimAt("T20"));
   g->Frame();
   g->Back();
   EXPECT_TRUE(g->engine.scene().Find("PausePopUp")->active());
@@ -342,8 +282,7 @@ TEST_F(Practice, TheBackKeyPausesWithoutStoppingTime) {
 TEST_F(Practice, RestartFromAPauseStartsAfreshWithTimeRunning) {
   Start();
   ThrowAt("T20");
-  g->Tap(715, 300);
-  g->Frame();
+  g->Press(layout::practice::kPauseButton);
   ASSERT_EQ(g->engine.clock.timeScale, 0);
   const eng::Rect r = g->engine.scene().Find("PausePopUp")->Get<pauseOverlay>()->restartRect;
   g->Tap(r.x + r.w / 2, r.y + r.h / 2);

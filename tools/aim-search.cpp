@@ -1,95 +1,69 @@
-// aim-search: finds, for every region of the board, a finger position from which a throw in
-// the real practice scene strikes that region. It throws from a grid of positions (each throw
-// resolved by the game itself, read back from its log line) and keeps, for each region, the
-// position farthest from any position that struck something else. Prints a C++ table for the
-// practice test.
+// aim-search: finds, in the real scene, the release points that strike every board region,
+// and checks each by throwing it. The test kit measures how far a thrown dart flies sideways
+// and up from the throwing plane (one throw per kind of throw); every region's point is then
+// its middle less that flight. Each point is thrown in a fresh scene and the region struck
+// (read back from the game's own log line) compared with the aim.
 //
-//   build/native/tools/aim-search [step_pixels]    (screen 800 x 1280, 60 fps)
-#include <cmath>
+//   build/native/tools/aim-search [SCENE [WxH]]    (default: practiceGame 800x1280)
+//
+// Exits with status 1 when a point strikes another region than its own.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <vector>
 
-#include "engine/engine.h"
-#include "scenes/scenes.h"
 #include "scripts/hitTable.h"
-#include "scripts/mainMenuScript.h"
-#include "scripts/practiceGameScript.h"
-#include "scripts/selectGameScript.h"
-
-namespace {
-
-struct Sample {
-  float x, y;
-  std::string region;
-};
-
-eng::Event Ev(eng::Event::Kind k, float x, float y) {
-  eng::Event e;
-  e.kind = k;
-  e.x = x;
-  e.y = y;
-  return e;
-}
-
-}  // namespace
+#include "tests/harness.h"
 
 int main(int argc, char** argv) {
-  const float step = argc > 1 ? float(std::atof(argv[1])) : 4;
-  mainMenuScript::isPractice = true;
-  selectGameScript::is301 = true;
-  eng::Engine engine(800, 1280, "", 1);
-  game::RegisterScenes(engine);
-  std::string last;
-  engine.logSink = [&](std::string_view l) { last = l; };
-  engine.LoadSceneNow("practiceGame");
-  const double dt = 1.0 / 60;
-  engine.Frame(dt, {});
+  const std::string scene = argc > 1 ? argv[1] : "practiceGame";
+  int w = 800, h = 1280;
+  if (argc > 2 && std::sscanf(argv[2], "%dx%d", &w, &h) != 2) {
+    std::fprintf(stderr, "usage: aim-search [SCENE [WxH]]\n");
+    return 2;
+  }
+  // The mode that plays the scene, so that the dart finds its controller.
+  test::Mode mode{.is301 = true};
+  if (scene == "practiceGame") mode.practice = true;
+  else if (scene == "pVp" || scene == "pvp") mode.pvp = true;
+  else if (scene == "pVb" || scene == "pvb") mode.pvb = true;
+  else if (scene == "cricket") mode = {.pvp = true, .cricket = true};
+  else if (scene == "cricVbot") mode = {.pvb = true, .cricket = true};
+  test::SetFlags(mode);
+
+  test::Game g(w, h);
+  g.Load(scene);
+  g.Frame();
+  const test::Aims aims = test::Aims::Measure(g);
+  if (!aims.ok()) {
+    std::fprintf(stderr, "aim-search: no dart could be thrown and landed in the scene %s\n", scene.c_str());
+    return 1;
+  }
+  std::printf("# %s at %dx%d: plane z = %g; flight of darts 1, 2, 3: (%.3f, %.3f) (%.3f, %.3f) (%.3f, %.3f)\n",
+              scene.c_str(), w, h, aims.planeZ(), aims.Flight(1).x, aims.Flight(1).y, aims.Flight(2).x,
+              aims.Flight(2).y, aims.Flight(3).x, aims.Flight(3).y);
+  std::printf("# region: plane point (world) -> finger (pixels from the top left) -> struck\n");
 
   std::map<std::string, std::string> regionOfMessage;
   for (const HitRow& r : HitTable()) regionOfMessage[r.x01Message] = r.name;
-
-  std::vector<Sample> samples;
-  for (float y = 380; y <= 1276; y += step)
-    for (float x = 20; x <= 780; x += step) {
-      auto* c = engine.scene().FindComponent<practiceGameScript>();
-      c->score = 301;
-      engine.Frame(dt, {Ev(eng::Event::Kind::Down, x, y)});
-      engine.Frame(dt, {Ev(eng::Event::Kind::Move, x, y - 40), Ev(eng::Event::Kind::Up, x, y - 40)});
-      last.clear();
-      for (int f = 0; f < 90 && practiceGameScript::flag; ++f) engine.Frame(dt, {});
-      auto it = regionOfMessage.find(last);
-      samples.push_back({x, y, it != regionOfMessage.end() ? it->second : "Miss"});
-      // Clear the board so that the next throw meets no earlier dart.
-      for (eng::Object* d : {c->dartClone1, c->dartClone2, c->dartClone3}) engine.scene().Destroy(d);
-      c->dartClone1 = c->dartClone2 = c->dartClone3 = nullptr;
-      c->dartCount = 0;
-      practiceGameScript::turn = 0;
-      practiceGameScript::flag = false;
-      engine.Frame(dt, {});
-    }
-
-  if (std::getenv("AIM_DEBUG"))
-    for (const Sample& s : samples)
-      if (s.y == 700) std::fprintf(stderr, "%g:%s ", s.x, s.region.c_str());
-  std::printf("// Found by tools/aim-search (step %g px) in the practice scene at 800x1280.\n", step);
-  std::printf("// {region, finger x, finger y} (pixels from the top left), the throw's release point.\n");
+  int wrong = 0;
   for (const HitRow& r : HitTable()) {
-    const Sample* best = nullptr;
-    float bestClear = -1;
-    for (const Sample& s : samples) {
-      if (s.region != r.name) continue;
-      float clear = 1e9f;
-      for (const Sample& o : samples)
-        if (o.region != r.name) clear = std::min(clear, std::hypot(o.x - s.x, o.y - s.y));
-      if (clear > bestClear) bestClear = clear, best = &s;
-    }
-    if (best)
-      std::printf("    {\"%s\", %g, %g},  // clear by %.1f px\n", r.name.c_str(), best->x, best->y, bestClear);
-    else
-      std::printf("    // %s: not found\n", r.name.c_str());
+    g.Load(scene);
+    g.Frame();
+    const eng::Vec3 p = aims.PlanePoint(r.name);
+    const eng::Vec2 f = aims.Finger(g, r.name);
+    g.log.clear();
+    g.Throw(f);
+    eng::Object* d = g.Find("dartClone1");
+    g.Until([&] { return !d || (d->body() && d->body()->frozen()) || g.Logged("Miss"); }, 2);
+    std::string struck = "nothing";
+    for (const std::string& line : g.log)
+      if (auto it = regionOfMessage.find(line); it != regionOfMessage.end()) struck = it->second;
+      else if (line == "Miss") struck = "Miss";
+    wrong += struck != r.name;
+    std::printf("%-17s (%7.3f, %7.3f) -> (%6.1f, %6.1f) -> %s%s\n", r.name.c_str(), p.x, p.y, f.x, f.y, struck.c_str(),
+                struck == r.name ? "" : "   <-- wrong");
   }
-  return 0;
+  std::printf("# %d of %zu regions struck as aimed\n", int(HitTable().size()) - wrong, HitTable().size());
+  return wrong ? 1 : 0;
 }

@@ -12,14 +12,11 @@
 #include "scripts/mainMenuScript.h"
 #include "scripts/practiceGameScript.h"
 #include "scripts/selectGameScript.h"
+#include "tests/harness.h"
 
 namespace {
 
-eng::Event Ev(eng::Event::Kind k, float x = 0, float y = 0, std::string text = {}) {
-  eng::Event e;
-  e.kind = k, e.x = x, e.y = y, e.text = std::move(text);
-  return e;
-}
+using test::Ev;
 
 struct Shot {
   const char* name;
@@ -30,9 +27,10 @@ struct Shot {
 void Frames(eng::Engine& e, int n) {
   for (int i = 0; i < n; ++i) e.Frame(1.0 / 60, {});
 }
-// A tap at a point of the reference layout.
-void Tap(eng::Engine& e, float rx, float ry) {
-  const float x = rx * float(e.screenWidth()) / 800, y = ry * float(e.screenHeight()) / 1280;
+// A tap on the middle of a rectangle of the reference layout.
+void Tap(eng::Engine& e, eng::Rect r) {
+  const eng::Vec2 c = layout::Centre(r);
+  const float x = c.x * float(e.screenWidth()) / 800, y = c.y * float(e.screenHeight()) / 1280;
   e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, x, y), Ev(eng::Event::Kind::Up, x, y)});
   Frames(e, 2);
 }
@@ -66,18 +64,18 @@ int main(int argc, char** argv) {
       {"mainMenu", "mainMenu", nullptr},
       {"getNames", "getNames",
        [](eng::Engine& e, int, int) {
-         Tap(e, 560, 482);
+         Tap(e, layout::getNames::kName1);
          e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Text, 0, 0, "Zoë")});
          Frames(e, 3);
        }},
       {"selectGame", "selectGame", nullptr},
-      {"loading", "selectGame", [](eng::Engine& e, int, int) { Tap(e, 557, 663); }},
+      {"loading", "selectGame", [](eng::Engine& e, int, int) { Tap(e, layout::selectGame::k301); }},
       {"practice", "practiceGame",
        [](eng::Engine& e, int, int) {
          Throw(e, 0.45f, 0.55f);
          Throw(e, 0.62f, 0.6f);
        }},
-      {"paused", "practiceGame", [](eng::Engine& e, int, int) { Tap(e, 715, 300); }},
+      {"paused", "practiceGame", [](eng::Engine& e, int, int) { Tap(e, layout::practice::kPauseButton); }},
       {"win-1", "win", nullptr}, {"win-2", "win", nullptr}, {"win-3", "win", nullptr}, {"win-4", "win", nullptr},
   };
   for (auto [w, h] : sizes)

@@ -1,0 +1,213 @@
+// The rules as plain functions (x01, Cricket), the one table that picks the match scene, and
+// the dart's table of games: which controller a hit writes, with which message, on which side.
+#include <gtest/gtest.h>
+
+#include "scripts/Dart.h"
+#include "scripts/GameController.h"
+#include "scripts/cricketRules.h"
+#include "scripts/crickScript.h"
+#include "scripts/crickVbotScript.h"
+#include "scripts/matchScene.h"
+#include "scripts/pVbScript.h"
+#include "scripts/pVpScript.h"
+#include "scripts/practiceGameScript.h"
+#include "scripts/x01Rules.h"
+#include "tests/harness.h"
+
+namespace {
+
+TEST(X01Rules, BustFinishAndTheTurnsEnd) {
+  EXPECT_EQ(x01::StartScore(true, false), 301);
+  EXPECT_EQ(x01::StartScore(false, true), 501);
+  EXPECT_EQ(x01::StartScore(false, false, 7), 7);
+
+  struct Case {
+    int32_t score;
+    bool bust, finish;
+  };
+  for (Case c : {Case{-59, true, false}, Case{-1, true, false}, Case{0, false, true}, Case{1, false, false},
+                 Case{301, false, false}}) {
+    EXPECT_EQ(x01::IsBust(c.score), c.bust) << c.score;
+    EXPECT_EQ(x01::IsFinish(c.score), c.finish) << c.score;
+    int32_t s = c.score;
+    EXPECT_EQ(x01::UndoBust(s, 40), c.bust) << c.score;
+    EXPECT_EQ(s, c.bust ? 40 : c.score) << c.score;
+  }
+
+  struct Turn {
+    int32_t turn;
+    bool flag;
+    int32_t score1, score2;
+    bool ended;
+  };
+  const Turn turns[] = {
+      {3, false, 121, 301, true},   // the third dart resolved
+      {3, true, 121, 301, false},   // still out
+      {2, false, 121, 301, false},  // a dart left in hand
+      {3, false, 0, 301, false},    // a finish is not a turn's end
+      {3, false, 301, -20, false},  // nor a bust not yet undone
+      {3, false, 1, 1, true},       // 1 left is an ordinary score
+  };
+  for (const Turn& t : turns)
+    EXPECT_EQ(x01::TurnEnded(t.turn, t.flag, t.score1, t.score2), t.ended) << t.turn << " " << t.flag << " " << t.score1;
+}
+
+TEST(CricketRules, MarksWinAndSymbols) {
+  using cricket::Marks;
+  struct Case {
+    Marks m;
+    bool won;
+    int firstOpen;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0, 0, 0, 0}, false, 20},
+      {{6, 3, 3, 3, 3, 3, 2}, false, 25},
+      {{3, 3, 3, 3, 3, 3, 3}, true, 0},
+      {{9, 4, 3, 5, 3, 3, 4}, true, 0},
+      {{3, 2, 3, 3, 3, 3, 3}, false, 19},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cricket::HasWon(c.m), c.won);
+    EXPECT_EQ(cricket::FirstOpen(c.m), c.firstOpen);
+  }
+  const int symbols[][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {5, 3}, {-1, 0}};
+  for (auto [marks, symbol] : symbols) EXPECT_EQ(cricket::Symbol(marks), symbol) << marks;
+
+  crickScript c;
+  *cricket::Counter(c, 2, 25) = 2;
+  *cricket::Counter(c, 1, 17) = 4;
+  EXPECT_EQ(c.p2_B, 2);
+  EXPECT_EQ(c.p1_17, 4);
+  EXPECT_EQ(cricket::Counter(c, 1, 14), nullptr);
+  EXPECT_EQ(cricket::MarksOf(c, 1), (Marks{0, 0, 0, 4, 0, 0, 0}));
+}
+
+TEST(MatchScene, ModeAndTypePickTheScene) {
+  struct Case {
+    test::Mode mode;
+    bool cricket;
+    const char* selection;
+    const char* restart;
+  };
+  const Case cases[] = {
+      {{.practice = true}, false, "practiceGame", "practiceGame"},
+      {{.practice = true}, true, "cricket", "cricket"},
+      {{.pvp = true}, false, "pVp", "pvp"},
+      {{.pvp = true}, true, "cricket", "cricket"},
+      {{.pvb = true}, false, "pVb", "pvb"},
+      {{.pvb = true}, true, "cricVbot", "cricVbot"},
+      {{}, false, "", ""},
+      {{}, true, "", ""},
+  };
+  for (const Case& c : cases) {
+    test::SetFlags(c.mode);
+    EXPECT_EQ(MatchScene(c.cricket, SceneSpelling::Selection), c.selection);
+    EXPECT_EQ(MatchScene(c.cricket, SceneSpelling::Restart), c.restart);
+  }
+  test::SetFlags({});
+}
+
+// ---- The dart's table of games ----
+
+// A scene with every game's controller on a tagged object, a dart and one region collider
+// of each kind the rows below strike.
+struct DartGames : ::testing::Test {
+  eng::Engine engine{800, 1280, "", 1};
+  std::vector<std::string> log;
+  void SetUp() override {
+    engine.logSink = [this](std::string_view l) { log.emplace_back(l); };
+    engine.Register("table", [](eng::Scene& s) {
+      s.Create("a").tag = "mainGame";
+      s.Find("a")->Add<practiceGameScript>();
+      s.Create("b").tag = "mainGamePvP";
+      s.Find("b")->Add<pVpScript>();
+      s.Create("c").tag = "mainGamePvB";
+      s.Find("c")->Add<pVbScript>();
+      s.Create("d").tag = "mainGameCric";
+      s.Find("d")->Add<crickScript>();
+      s.Create("e").tag = "mainGameCricBot";
+      s.Find("e")->Add<crickVbotScript>();
+      for (const char* r : {"T20", "D17", "OuterBull", "Numbers_No_Score", "dartClone1"}) s.Create(r);
+      s.Create("dart").Add<Dart>();
+    });
+    engine.LoadSceneNow("table");
+  }
+  template <class C>
+  C& Get() {
+    return *engine.scene().FindComponent<C>();
+  }
+  // A new dart of the game, started, striking `region`.
+  Dart& Strike(const char* region) {
+    eng::Object& o = engine.scene().Create("dart2");
+    Dart& d = o.Add<Dart>();
+    d.Start();
+    d.OnContact(*engine.scene().Find(region));
+    return d;
+  }
+  void AllFlagsUp() {
+    practiceGameScript::flag = pVpScript::flag = pVbScript::flag = crickScript::flag = crickVbotScript::flag = true;
+  }
+};
+
+TEST_F(DartGames, EachGameGetsItsRowsEffectAndMessage) {
+  struct Case {
+    test::Mode mode;
+    bool p2;
+    const char* region;
+    std::vector<std::string> lines;
+    std::function<bool(DartGames&)> wrote;
+    bool* flag;
+  };
+  const Case cases[] = {
+      {{.practice = true, .is301 = true}, false, "T20", {"False :oooooooooooooo: False", "Triple 20"},
+       [](DartGames& t) { return t.Get<practiceGameScript>().score == -60; }, &practiceGameScript::flag},
+      {{.pvp = true, .is501 = true}, true, "T20", {"dadadad...", "oooooooooooooo", "False :oooooooooooooo: True", "Triple 20"},
+       [](DartGames& t) { return t.Get<pVpScript>().score2 == -60 && t.Get<pVpScript>().score1 == 0; }, &pVpScript::flag},
+      {{.pvb = true, .is301 = true}, false, "D17", {"True :oooooooooooooo: False", "Double 17"},
+       [](DartGames& t) { return t.Get<pVbScript>().score1 == -34 && t.Get<pVbScript>().score2 == 0; }, &pVbScript::flag},
+      {{.practice = true, .cricket = true}, true, "D17", {"False :oooooooooooooo: False", "D17"},
+       [](DartGames& t) { return t.Get<crickScript>().p2_17 == 2 && t.Get<crickScript>().p1_17 == 0; }, &crickScript::flag},
+      {{.pvb = true, .cricket = true}, true, "OuterBull", {"True :oooooooooooooo: False", "Outer Bull  -> 25pts"},
+       [](DartGames& t) { return t.Get<crickVbotScript>().p2_B == 1; }, &crickVbotScript::flag},
+  };
+  for (const Case& c : cases) {
+    engine.LoadSceneNow("table");
+    test::SetFlags(c.mode);
+    GameController::p1Active = !c.p2;
+    GameController::p2Active = c.p2;
+    AllFlagsUp();
+    log.clear();
+    Dart& d = Strike(c.region);
+    EXPECT_TRUE(d.hitt);
+    EXPECT_EQ(log, c.lines) << c.region;
+    EXPECT_TRUE(c.wrote(*this)) << c.region;
+    // Only the running game's flag is cleared.
+    for (bool* f : {&practiceGameScript::flag, &pVpScript::flag, &pVbScript::flag, &crickScript::flag, &crickVbotScript::flag})
+      EXPECT_EQ(*f, f != c.flag) << c.region;
+  }
+  test::SetFlags({});
+  GameController::p1Active = true, GameController::p2Active = false;
+}
+
+TEST_F(DartGames, TheBoundaryClearsEveryFlagAndADartIsNotARegion) {
+  test::SetFlags({.pvp = true, .is301 = true});
+  AllFlagsUp();
+  log.clear();
+  Strike("Numbers_No_Score");
+  EXPECT_EQ(log.back(), "Boundary || No score");
+  for (bool f : {practiceGameScript::flag, pVpScript::flag, pVbScript::flag, crickScript::flag, crickVbotScript::flag})
+    EXPECT_FALSE(f);
+  EXPECT_EQ(Get<pVpScript>().score1, 0);
+
+  pVpScript::flag = true;
+  Dart& stuck = Strike("dartClone1");  // an earlier dart: stuck, unresolved
+  EXPECT_FALSE(stuck.hitt);
+  EXPECT_TRUE(pVpScript::flag);
+  // A second contact after a region applies nothing more.
+  Dart& d = Strike("T20");
+  d.OnContact(*engine.scene().Find("OuterBull"));
+  EXPECT_EQ(Get<pVpScript>().score1, -60);
+  test::SetFlags({});
+}
+
+}  // namespace

@@ -27,8 +27,9 @@ int64_t TicksFor(double seconds) {
 }
 
 Engine::Engine(int screenW, int screenH, std::string settingsPath, uint64_t seed)
-    : settings(std::move(settingsPath)), random(seed), screenW_(screenW), screenH_(screenH) {
+    : settings(std::move(settingsPath)), random(seed), screenW_(800), screenH_(1280) {
   g_current = this;
+  Resize(screenW, screenH);
 }
 
 Engine::~Engine() {
@@ -72,13 +73,30 @@ void Engine::ReplaceScene(const std::string& key) {
 }
 
 void Engine::SetScreenSize(int w, int h) {
-  screenW_ = std::max(w, 1);
-  screenH_ = std::max(h, 1);
+  screenW_ = std::clamp(w, 1, kMaxCanvas);
+  screenH_ = std::clamp(h, 1, kMaxCanvas);
+}
+
+void Engine::Resize(double w, double h) {
+  if (!std::isfinite(w) || !std::isfinite(h)) {
+    if (!resizeReported_)
+      std::fprintf(stderr, "a resize to a size that is not a number was ignored; the screen stays %dx%d\n", screenW_,
+                   screenH_);
+    resizeReported_ = true;
+    return;
+  }
+  const double cw = std::clamp(w, 1.0, double(kMaxCanvas)), ch = std::clamp(h, 1.0, double(kMaxCanvas));
+  if ((cw != w || ch != h) && !resizeReported_) {
+    std::fprintf(stderr, "a resize to %.0fx%.0f is outside the screens the game draws (1 to %d pixels a side); the screen is %dx%d\n",
+                 w, h, kMaxCanvas, int(cw), int(ch));
+    resizeReported_ = true;
+  }
+  SetScreenSize(int(cw), int(ch));
 }
 
 void Engine::Frame(double realDt, const std::vector<Event>& events) {
   for (const Event& e : events) {
-    if (e.kind == Event::Kind::Resize) SetScreenSize(int(e.x), int(e.y));
+    if (e.kind == Event::Kind::Resize) Resize(e.x, e.y);
     if (e.kind == Event::Kind::Quit) Quit();
   }
   // 1. Input.

@@ -68,7 +68,13 @@ class Engine {
   // One frame of `realDt` seconds with the input events delivered in it.
   void Frame(double realDt, const std::vector<Event>& events);
 
+  // The largest screen the game draws, a side in pixels (its pictures are painted at the size
+  // they are shown at).
+  static constexpr int kMaxCanvas = 4096;
   void SetScreenSize(int w, int h);
+  // A size from outside (a resize event): a size that is not finite is ignored, and one
+  // outside 1 to kMaxCanvas pixels a side is clamped; each is said once on standard error.
+  void Resize(double w, double h);
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
 
@@ -104,6 +110,7 @@ class Engine {
   std::string pendingLoad_;
   int screenW_, screenH_;
   bool quitRequested_ = false;
+  bool resizeReported_ = false;
   std::vector<SoundRecord> sounds_;
   std::vector<std::string> openedUrls_;
 };

@@ -1,15 +1,17 @@
 #include "engine/settings.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#if defined(_WIN32)
-#include <io.h>
-#else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
-#endif
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "engine/files.h"
 
 namespace eng {
 
@@ -18,6 +20,8 @@ namespace eng {
 //   i vol 1
 //   t p1 Ann
 // Keys are letters, digits and '_'; texts escape backslash, newline, carriage return and tab.
+// Lines may end in CRLF (an editor's). A line that is not one of these is damaged: it is
+// reported, the other lines are read, and it is gone after the next write.
 
 namespace {
 constexpr const char* kHeader = "darts-settings 1";
@@ -79,9 +83,180 @@ bool ParseInt(std::string_view s, int* v) {
   *v = int(n);
   return true;
 }
+
+// The file's values; false with `why` when it is not a file to read or write at all: a later
+// format, or something that holds no setting and no header (someone else's file).
+bool Parse(const std::string& data, SettingsStore::Values* out, std::vector<size_t>* damaged, std::string* why) {
+  out->clear();
+  damaged->clear();
+  bool header = false;
+  size_t pos = 0, lineNo = 0, good = 0;
+  while (pos < data.size()) {
+    size_t end = data.find('\n', pos);
+    if (end == std::string::npos) end = data.size();
+    std::string_view line(data.data() + pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (lineNo == 1) {
+      if (line == kHeader) {
+        header = true;
+        continue;
+      }
+      if (line.substr(0, 15) == "darts-settings ") {
+        *why = "it is a settings file of another version (\"" + std::string(line.substr(0, 40)) + "\")";
+        return false;
+      }
+    }
+    if (line.empty()) continue;
+    // "<kind> <key> <value>"
+    const size_t s1 = line.find(' ');
+    const size_t s2 = s1 == std::string_view::npos ? s1 : line.find(' ', s1 + 1);
+    bool ok = s1 == 1 && s2 != std::string_view::npos;
+    const std::string_view key = ok ? line.substr(2, s2 - 2) : std::string_view();
+    const std::string_view value = ok ? line.substr(s2 + 1) : std::string_view();
+    ok = ok && ValidKey(key);
+    if (ok && line[0] == 'i') {
+      int v = 0;
+      ok = ParseInt(value, &v);
+      if (ok) (*out)[std::string(key)] = v;
+    } else if (ok && line[0] == 't') {
+      std::string v;
+      ok = Unescape(value, &v);
+      if (ok) (*out)[std::string(key)] = std::move(v);
+    } else {
+      ok = false;
+    }
+    if (ok)
+      ++good;
+    else
+      damaged->push_back(lineNo);
+  }
+  if (!header && good == 0 && !data.empty()) {
+    *why = "it is not a settings file";
+    return false;
+  }
+  return true;
+}
+
+std::string Serialize(const SettingsStore::Values& values) {
+  std::string data = std::string(kHeader) + "\n";
+  for (auto& [key, value] : values) {
+    if (!ValidKey(key)) continue;
+    if (auto* i = std::get_if<int>(&value))
+      data += "i " + key + " " + std::to_string(*i) + "\n";
+    else
+      data += "t " + key + " " + Escape(std::get<std::string>(value)) + "\n";
+  }
+  return data;
+}
+
+// The file a path names, through any symbolic links (which may point at a file not yet made).
+bool ResolveLinks(const std::string& path, std::string* target, std::string* why) {
+  namespace fs = std::filesystem;
+  fs::path p = path;
+  for (int hops = 0;; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(p, ec)) break;
+    if (hops == 40) {
+      *why = "it is a loop of symbolic links";
+      return false;
+    }
+    const fs::path link = fs::read_symlink(p, ec);
+    if (ec) {
+      *why = ec.message();
+      return false;
+    }
+    p = link.is_absolute() ? link : p.parent_path() / link;
+  }
+  *target = p.string();
+  return true;
+}
+
+// An exclusive lock on "<file>.lock" while it lives: writers of one file take turns.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& file) {
+    fd_ = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ >= 0)
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// Writes `data` beside `file`, flushes it to the disk, then renames it over `file`: a reader
+// (or the next run after a crash or a kill) sees the old or the new contents. The temporary
+// file has one fixed name and is truncated by every write, so one left by a kill never grows.
+bool WriteAtomically(const std::string& file, const std::string& data, std::string* why) {
+  const std::string tmp = file + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  bool ok = true;
+  for (size_t done = 0; ok && done < data.size();) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *why = std::strerror(n < 0 ? errno : ENOSPC);
+      ok = false;
+    } else {
+      done += size_t(n);
+    }
+  }
+#if !defined(__EMSCRIPTEN__)
+  if (ok && ::fsync(fd) != 0) *why = std::strerror(errno), ok = false;
+#endif
+  if (::close(fd) != 0 && ok) *why = std::strerror(errno), ok = false;
+  if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) *why = std::strerror(errno), ok = false;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+#if !defined(__EMSCRIPTEN__)
+  // The rename itself reaches the disk with its folder.
+  const std::string dir = std::filesystem::path(file).parent_path().string();
+  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+#endif
+  return true;
+}
+
+// The first `n` characters (code points) of a UTF-8 text.
+std::string FirstChars(const std::string& s, size_t n) {
+  size_t chars = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && chars++ == n) return s.substr(0, i);
+  }
+  return s;
+}
+
+std::string Lines(const std::vector<size_t>& lines) {
+  std::string out = lines.size() == 1 ? "line " : "lines ";
+  for (size_t i = 0; i < lines.size() && i < 10; ++i) out += (i ? ", " : "") + std::to_string(lines[i]);
+  if (lines.size() > 10) out += ", ...";
+  return out;
+}
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) { Load(); }
+
+void SettingsStore::SetDomains(Domains domains) {
+  domains_ = std::move(domains);
+  Refresh();
+}
 
 int SettingsStore::GetInt(std::string_view key) const {
   auto it = values_.find(key);
@@ -97,106 +272,95 @@ std::string SettingsStore::GetText(std::string_view key) const {
   return {};
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) {
-  values_[std::string(key)] = value;
+void SettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void SettingsStore::SetText(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void SettingsStore::Set(std::string_view key, Value value) {
+  // Writing what the file already holds changes nothing (the games rewrite a result every frame
+  // for a while).
+  auto it = file_.find(key);
+  if (pending_.empty() && !path_.empty() && it != file_.end() && it->second == value) return;
+  pending_[std::string(key)] = std::move(value);
   Save();
+  Refresh();
 }
 
-void SettingsStore::SetText(std::string_view key, std::string_view value) {
-  values_[std::string(key)] = std::string(value);
-  Save();
+void SettingsStore::Report(const std::string& message) {
+  if (!reported_.insert(message).second) return;
+  std::fprintf(stderr, "settings: %s\n", message.c_str());
 }
 
 void SettingsStore::Load() {
-  values_.clear();
+  file_.clear();
   if (path_.empty()) return;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;  // no file yet: a first run
-  std::stringstream buf;
-  buf << in.rdbuf();
-  const std::string data = buf.str();
-
-  std::map<std::string, Value, std::less<>> parsed;
-  bool ok = true;
-  size_t pos = 0, lineNo = 0;
-  while (ok && pos < data.size()) {
-    size_t end = data.find('\n', pos);
-    if (end == std::string::npos) end = data.size();
-    std::string_view line(data.data() + pos, end - pos);
-    pos = end + 1;
-    if (lineNo++ == 0) {
-      ok = line == kHeader;
-      continue;
-    }
-    if (line.empty()) continue;
-    // "<kind> <key> <value>"
-    const size_t s1 = line.find(' ');
-    const size_t s2 = s1 == std::string_view::npos ? s1 : line.find(' ', s1 + 1);
-    if (s1 != 1 || s2 == std::string_view::npos) {
-      ok = false;
-      break;
-    }
-    const char kind = line[0];
-    const std::string_view key = line.substr(2, s2 - 2);
-    const std::string_view value = line.substr(s2 + 1);
-    if (!ValidKey(key)) {
-      ok = false;
-      break;
-    }
-    if (kind == 'i') {
-      int v;
-      ok = ParseInt(value, &v);
-      if (ok) parsed[std::string(key)] = v;
-    } else if (kind == 't') {
-      std::string v;
-      ok = Unescape(value, &v);
-      if (ok) parsed[std::string(key)] = std::move(v);
-    } else {
-      ok = false;
-    }
+  std::string data, why;
+  std::vector<size_t> damaged;
+  const ReadResult r = ReadRegularFile(path_, kMaxFileBytes, &data, &why);
+  if (r == ReadResult::Ok && Parse(data, &file_, &damaged, &why)) {
+    if (!damaged.empty())
+      Report(path_ + ": " + Lines(damaged) + (damaged.size() == 1 ? " is" : " are") +
+             " damaged or of an unknown kind; the other settings are read, and " +
+             (damaged.size() == 1 ? "that line is" : "those lines are") + " dropped at the next write");
+  } else if (r != ReadResult::Missing) {
+    file_.clear();
+    Report("cannot read " + path_ + ": " + why + "; this run keeps its settings in memory and leaves the file as it is");
   }
-  if (lineNo == 0) ok = false;
-  if (!ok) {
-    std::fprintf(stderr, "settings: %s is damaged or not a settings file; starting with empty settings\n",
-                 path_.c_str());
-    warned_ = true;
-    return;
-  }
-  values_ = std::move(parsed);
+  Refresh();
 }
 
 void SettingsStore::Save() {
   if (path_.empty()) return;
-  std::string data = std::string(kHeader) + "\n";
-  for (auto& [key, value] : values_) {
-    if (!ValidKey(key)) continue;
-    if (auto* i = std::get_if<int>(&value))
-      data += "i " + key + " " + std::to_string(*i) + "\n";
-    else
-      data += "t " + key + " " + Escape(std::get<std::string>(value)) + "\n";
-  }
-
-  // Write beside the real file, flush it to the disk, then rename it over the real file:
-  // a reader (or the next run after a crash) sees either the old or the new contents.
-  const std::string tmp = path_ + ".tmp";
-  bool ok = false;
-  if (std::FILE* f = std::fopen(tmp.c_str(), "wb")) {
-    ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = std::fflush(f) == 0 && ok;
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-#endif
-    ok = std::fclose(f) == 0 && ok;
-  }
-  std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, path_, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(tmp, ec);
-    if (!warned_) std::fprintf(stderr, "settings: cannot write %s; settings are kept for this run only\n", path_.c_str());
-    warned_ = true;
+  std::string target, why, data;
+  if (!ResolveLinks(path_, &target, &why)) {
+    Report("cannot write " + path_ + ": " + why + "; settings are kept for this run only");
     return;
   }
-  if (onWrite) onWrite();
+  FileLock lock(target);
+  // Re-read under the lock: what another game or an editor wrote since is kept.
+  Values merged;
+  std::vector<size_t> damaged;
+  const ReadResult r = ReadRegularFile(target, kMaxFileBytes, &data, &why);
+  if (r == ReadResult::Refused || (r == ReadResult::Ok && !Parse(data, &merged, &damaged, &why))) {
+    Report("cannot write " + path_ + ": " + why + "; settings are kept for this run only");
+    return;
+  }
+  const Values before = merged;
+  for (auto& [k, v] : pending_) merged[k] = v;
+  if (merged != before || !damaged.empty()) {
+    if (!WriteAtomically(target, Serialize(merged), &why)) {
+      Report("cannot write " + path_ + ": " + why + "; settings are kept for this run only");
+      return;
+    }
+    if (onWrite) onWrite();
+  }
+  file_ = std::move(merged);
+  pending_.clear();
+}
+
+void SettingsStore::Refresh() {
+  values_.clear();
+  auto take = [&](const std::string& key, const Value& v) {
+    auto d = domains_.find(key);
+    if (d == domains_.end()) {
+      values_[key] = v;
+      return;
+    }
+    if (auto* i = std::get_if<int>(&v)) {
+      if (d->second.text || *i < d->second.lo || *i > d->second.hi) {
+        values_.erase(key);
+        return;
+      }
+      values_[key] = *i;
+    } else {
+      if (!d->second.text) {
+        values_.erase(key);
+        return;
+      }
+      values_[key] = FirstChars(std::get<std::string>(v), d->second.maxChars);
+    }
+  };
+  for (auto& [k, v] : file_) take(k, v);
+  for (auto& [k, v] : pending_) take(k, v);
 }
 
 }  // namespace eng

@@ -5,7 +5,11 @@
 
 namespace game {
 
+// Registers the scenes and the domains of the settings keys.
 void RegisterScenes(eng::Engine& engine);
+// The four keys of the settings store and their values: "vol" 0 or 1, "winOrLose" 0 to 5, the
+// names "p1" and "p2" texts of at most 5 characters (longer ones are cut).
+eng::SettingsStore::Domains SettingsDomains();
 
 void BuildWelcome(eng::Scene& scene);
 void BuildMainMenu(eng::Scene& scene);

@@ -1,6 +1,7 @@
 // The renderer, drawing offscreen (EGL without a window, Mesa's software GL here) and read
 // back: what is drawn lands where the camera's own projection says, in the right colours.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "engine/platform/runner.h"
 #include "engine/render/renderer.h"
 #include "engine/text.h"
+#include "tests/files.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -328,6 +330,22 @@ TEST(OffscreenScreenshot, WritesTheFrameAsPngTopRowFirst) {
   const Vec3 red = engine.scene().camera.WorldToScreen({2.4f, 2.1f, -0.6f}, kW, kH);
   EXPECT_EQ(px.at(2, 2), kClear);
   EXPECT_EQ(px.at(int(red.x), kH - 1 - int(red.y)), kRed) << "top row first";
+}
+
+// A screenshot that cannot be written (a full disk) fails the run, with the reason.
+TEST(OffscreenScreenshot, AFullDiskFailsTheRun) {
+  const auto tmp = std::filesystem::temp_directory_path();
+  const std::string err = (tmp / "darts_render_full.txt").string(), settings = (tmp / "darts_render_full.set").string();
+  const std::string cmd = "timeout 60 " + std::string(DARTS_BINARY) + " --headless --settings " + settings +
+                          " --quit-after 0.2 --screenshot /dev/full 2> " + err;
+  const int raw = std::system(cmd.c_str());
+  const std::string message = test::Read(err);
+  std::filesystem::remove(err);
+  std::filesystem::remove(settings);
+  if (message.find("no EGL display") != std::string::npos) GTEST_SKIP() << message;
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << message;
+  EXPECT_NE(message.find("cannot write the screenshot /dev/full: No space left on device"), std::string::npos)
+      << message;
 }
 
 }  // namespace

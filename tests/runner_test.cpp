@@ -1,6 +1,7 @@
 // The game as a program: the command line, replays, the log on standard output, the dump,
 // exit statuses, and settings that outlive the process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,7 +37,8 @@ struct Program : ::testing::Test {
   Outcome Darts(const std::string& args, const std::string& settings = "settings.txt") {
     const fs::path out = dir / "out.txt", err = dir / "err.txt", dump = dir / "dump.json";
     fs::remove(dump);
-    const std::string cmd = std::string(DARTS_BINARY) + " --headless --settings " + (dir / settings).string() +
+    // The time limit turns a run that hangs into a failure instead of a stuck test.
+    const std::string cmd = "timeout 60 " + std::string(DARTS_BINARY) + " --headless --settings " + (dir / settings).string() +
                             " --dump " + dump.string() + " " + args + " > " + out.string() + " 2> " + err.string();
     Outcome r;
     const int raw = std::system(cmd.c_str());
@@ -100,7 +102,12 @@ TEST_F(Program, TheSoundSettingOutlivesTheProcess) {
   EXPECT_EQ(second.dump.find("\"music\""), std::string::npos) << "no music with the sound off";
 }
 
+// The command line and the replay reader: every number finite and in range, every file a
+// regular one of bounded size; a refusal says which input is wrong and why, with status 2.
 TEST_F(Program, BadInputIsRefusedClearly) {
+  ::mkfifo((dir / "fifo").c_str(), 0666);
+  fs::create_directory(dir / "folder");
+  fs::create_symlink("/dev/zero", dir / "zero");
   struct Case {
     std::string args, message;
   };
@@ -108,9 +115,35 @@ TEST_F(Program, BadInputIsRefusedClearly) {
       {"--replay " + Replay("0.1 down 10 10\n0.2 fly 1 2\n"), "replay line 2: unknown event fly"},
       {"--replay " + Replay("0.5 down 10\n"), "replay line 1: down wants X Y"},
       {"--replay " + Replay("1 back\n0.5 back\n"), "replay line 2: events must come in time order"},
-      {"--replay " + (dir / "missing.txt").string(), "cannot read the replay"},
+      {"--replay " + Replay("inf back\n"), "replay line 1: the time must be seconds since start, from 0 to 1000000"},
+      {"--replay " + Replay("0.1 back\nnan back\n"), "replay line 2: the time must be seconds"},
+      {"--replay " + Replay("1e300 quit\n"), "replay line 1: the time must be seconds"},
+      {"--replay " + Replay("0x10 back\n"), "replay line 1: the time must be seconds"},
+      {"--replay " + Replay("0.1 resize nan nan\n"), "replay line 1: resize wants W H, finite pixels"},
+      {"--replay " + Replay("0.1 resize inf 800\n"), "replay line 1: resize wants W H, finite pixels"},
+      {"--replay " + Replay("0.1 resize 1e39 800\n"), "replay line 1: resize wants W H, finite pixels"},
+      {"--replay " + Replay("0.1 down nan 10\n"), "replay line 1: down wants X Y, finite pixels"},
+      {"--replay " + Replay("0.1 move 10 1e30\n"), "replay line 1: move wants X Y, finite pixels"},
+      {"--replay " + Replay("0.1 text a\\qb\n"), "replay line 1: text has a broken escape"},
+      {"--replay " + Replay("0.1 text \\x4\n"), "replay line 1: text has a broken escape"},
+      {"--replay " + (dir / "missing.txt").string(), "cannot read the replay " + (dir / "missing.txt").string() + ": there is no such file"},
+      {"--replay " + (dir / "folder").string(), "cannot read the replay " + (dir / "folder").string() + ": it is a directory"},
+      {"--replay " + (dir / "fifo").string(), ": it is not a regular file"},
+      {"--replay /dev/zero", "cannot read the replay /dev/zero: it is not a regular file"},
+      {"--replay " + (dir / "zero").string(), ": it is not a regular file"},
       {"--size 10x", "--size wants WxH"},
-      {"--fps 0", "--fps wants a whole number"},
+      {"--size 99999x99999", "--size wants WxH in pixels, 16 to 4096 a side"},
+      {"--size 800x99999999999999999999", "--size wants WxH"},
+      {"--fps 0", "--fps wants a whole number from 10 to 1000"},
+      {"--fps 1", "--fps wants a whole number from 10 to 1000"},
+      {"--fps 9", "--fps wants a whole number from 10 to 1000"},
+      {"--fps 1001", "--fps wants a whole number from 10 to 1000"},
+      {"--quit-after inf", "--quit-after wants seconds, from 0 to 1000000"},
+      {"--quit-after nan", "--quit-after wants seconds"},
+      {"--quit-after 1e7", "--quit-after wants seconds"},
+      {"--quit-after -1", "--quit-after wants seconds"},
+      {"--seed 99999999999999999999", "--seed wants a whole number"},
+      {"--record /no/such/folder/rec.txt", "cannot write the recording /no/such/folder/rec.txt: No such file or directory"},
       {"--wobble", "unknown option --wobble"},
   };
   for (const Case& c : cases) {
@@ -119,6 +152,84 @@ TEST_F(Program, BadInputIsRefusedClearly) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
     EXPECT_TRUE(r.out.empty()) << c.args;
   }
+}
+
+// Outputs that cannot be written fail the run (status 1) with the reason, once.
+TEST_F(Program, AnOutputThatCannotBeWrittenFailsTheRun) {
+  struct Case {
+    std::string args, message;
+  };
+  const Case cases[] = {
+      {"--record /dev/full --quit-after 1 --replay " + Replay("0.1 down 10 10\n0.2 up 10 10\n"),
+       "cannot write the recording /dev/full: No space left on device"},
+      {"--quit-after 0.5 --dump /dev/full", "cannot write the dump to /dev/full: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    const std::string cmd = "timeout 60 " + std::string(DARTS_BINARY) + " --headless --settings " +
+                            (dir / "s.txt").string() + " " + c.args + " > /dev/null 2> " + (dir / "err.txt").string();
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << c.args;
+    const std::string err = Read(dir / "err.txt");
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.args << ": " << err;
+    EXPECT_EQ(err.find(c.message), err.rfind(c.message)) << "once: " << err;
+  }
+}
+
+// A resize the game cannot draw is clamped to the largest canvas and said once; one that is
+// not a number never reaches the game (the reader refuses it, above).
+TEST_F(Program, ResizesBeyondTheLargestCanvasAreClamped) {
+  const Outcome r = Darts("--replay " + Replay("0.1 resize 99999 99999\n0.2 resize 1e10 1e10\n0.3 resize 16384 16384\n"
+                                               "0.4 resize 16 16\n0.5 resize 800 1280\n0.6 down 400 1000\n0.7 up 400 1000\n"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "a resize to 99999x99999 is outside the screens the game draws (1 to 4096 pixels a side); "
+                   "the screen is 4096x4096\n");
+  EXPECT_NE(r.dump.find("\"scene\": \"mainMenu\""), std::string::npos) << "the play button, at the new size";
+}
+
+// Settings paths the game cannot use: the run starts, plays, keeps what the player set in
+// memory, says why, and leaves the path as it was.
+TEST_F(Program, ASettingsPathItCannotUseIsLeftAloneAndTheGamePlays) {
+  ::mkfifo((dir / "fifo").c_str(), 0666);
+  fs::create_directory(dir / "folder");
+  fs::create_symlink("/dev/zero", dir / "zero");
+  const std::string tapSound = Replay("0.5 down 707 932\n0.55 up 707 932\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"fifo", "it is not a regular file"},
+      {"folder", "it is a directory"},
+      {"zero", "it is not a regular file"},
+  };
+  for (auto [name, why] : cases) {
+    const Outcome r = Darts("--replay " + tapSound, name);
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    EXPECT_NE(r.err.find("settings: cannot read " + (dir / name).string() + ": " + why), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("settings: cannot write " + (dir / name).string()), std::string::npos) << r.err;
+    EXPECT_NE(r.dump.find("\"vol\": 1"), std::string::npos) << name << ": the switch holds for the run";
+    EXPECT_EQ(r.out, "*** Vol ***\n");
+  }
+  EXPECT_EQ(fs::status(dir / "fifo").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_directory(dir / "folder"));
+  EXPECT_TRUE(fs::is_empty(dir / "folder"));
+  EXPECT_EQ(fs::read_symlink(dir / "zero"), "/dev/zero");
+}
+
+// A recording replays to the same run, and records itself again byte for byte: times and
+// coordinates that six digits would round, and texts with every byte a line cannot hold.
+TEST_F(Program, ARecordingReplaysToTheSameRunByteForByte) {
+  const std::string replay =
+      "0.1 down 707.123456 932.987654\n0.137 up 707.123456 932.987654\n"
+      "0.5 down 400.5 1000.25\n0.51 move 400.0001 990.333333\n0.52 move 400.0001 900.1\n0.5333333 up 401 850\n"
+      "1.1 resize 1080.5 2400\n1.2 resize 99999 99999\n"
+      "1.3 text \\x00a\\\\b\\x0d\\x0a\\x09\xf0\x9f\x8e\xaf \n1.4 key backspace\n2 back\n2.01 back\n";
+  const fs::path one = dir / "one.rec", two = dir / "two.rec";
+  const Outcome a = Darts("--fps 144 --quit-after 4 --replay " + Replay(replay) + " --record " + one.string(), "a.txt");
+  const Outcome b = Darts("--fps 144 --quit-after 4 --replay " + one.string() + " --record " + two.string(), "b.txt");
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(a.dump, b.dump);
+  EXPECT_EQ(Read(one), Read(two));
+  EXPECT_NE(Read(one).find(" text \\x00a\\\\b\\x0d\\x0a\\x09\xf0\x9f\x8e\xaf \n"), std::string::npos) << Read(one);
+  EXPECT_NE(Read(one).find(" down 707.1235 932.9877\n"), std::string::npos) << Read(one);
 }
 
 }  // namespace

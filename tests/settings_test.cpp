@@ -1,35 +1,61 @@
-// The settings store: values survive the process, damaged files never break the game, and a
-// write interrupted by a kill leaves the old or the new contents.
+// The settings store never loses a value the player set: damaged files cost only their damaged
+// lines, files it cannot read are left alone, a second writer keeps its changes, a symbolic link
+// is written through, and a write interrupted by a kill leaves the old or the new contents.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 
 #include "engine/settings.h"
+#include "scenes/scenes.h"
+#include "tests/files.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 struct SettingsFile : ::testing::Test {
+  fs::path dir;
   std::string path;
   void SetUp() override {
-    path = (std::filesystem::temp_directory_path() /
-            ("darts-settings-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-               .string();
-    std::filesystem::remove(path);
+    dir = fs::temp_directory_path() / ("darts-settings-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::all);  // another user may read it (the permission case)
+    path = (dir / "settings.txt").string();
   }
-  void TearDown() override {
-    std::filesystem::remove(path);
-    std::filesystem::remove(path + ".tmp");
-  }
+  void TearDown() override { fs::remove_all(dir); }
   void WriteRaw(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  std::string Raw() { return test::Read(path); }
 };
 
+// The store as the game configures it.
+struct Store : eng::SettingsStore {
+  explicit Store(const std::string& path) : eng::SettingsStore(path) { SetDomains(game::SettingsDomains()); }
+};
+
+// Every line one that today's builds read: the header, then "i KEY INT" or "t KEY TEXT".
+bool ReadableByTodaysBuilds(const std::string& file) {
+  static const std::regex line(R"((i [A-Za-z0-9_]+ -?[0-9]{1,10})|(t [A-Za-z0-9_]+ ([^\\\r\n]|\\[\\nrt])*))");
+  std::istringstream in(file);
+  std::string l;
+  if (!std::getline(in, l) || l != "darts-settings 1") return false;
+  while (std::getline(in, l))
+    if (!std::regex_match(l, line)) return false;
+  return file.back() == '\n';
+}
+
 TEST_F(SettingsFile, AbsentKeysReadZeroAndEmpty) {
-  eng::SettingsStore s(path);
+  Store s(path);
   EXPECT_EQ(s.GetInt("vol"), 0);
   EXPECT_EQ(s.GetText("p1"), "");
   s.SetText("p1", "Ann");
@@ -54,35 +80,210 @@ TEST_F(SettingsFile, AWriteByOneProcessIsReadByTheNext) {
   EXPECT_EQ(s.GetText("p1"), "Zoë\tA\\b\nc");
   EXPECT_EQ(s.GetText("p2"), "");
   EXPECT_EQ(s.values().count("p2"), 1u);
+  EXPECT_TRUE(ReadableByTodaysBuilds(Raw())) << Raw();
 }
 
-TEST_F(SettingsFile, DamagedOrForeignFilesReadEmptyAndAreReplaced) {
-  const std::string cases[] = {
-      "",                                     // empty file
-      "\x89PNG\r\n\x1a\n\0\0\0",              // someone else's file
-      "darts-settings 1\ni vol 1\nt p1",      // cut short inside a line
-      "darts-settings 1\ni vol one\n",        // not a number
-      "darts-settings 1\ni vol 99999999999\n",  // out of range
-      "darts-settings 1\nt p1 a\\qb\n",      // a broken escape
-      "darts-settings 9\ni vol 1\n",          // a format this build does not know
+// Damage costs only the damaged lines: the good ones are read, the damaged ones are named once
+// and dropped at the next write, and values outside their key's domain read as absent.
+TEST_F(SettingsFile, DamageCostsOnlyTheDamagedLines) {
+  struct Case {
+    std::string bytes;
+    int vol, winOrLose;
+    std::string p1, message;
   };
-  for (const std::string& bytes : cases) {
-    WriteRaw(bytes);
+  const Case cases[] = {
+      {"darts-settings 1\r\ni vol 1\r\nt p1 Ann\r\ni winOrLose 4\r\n", 1, 4, "Ann", ""},  // an editor's line ends
+      {"darts-settings 1\ni vol 1\nf gamma 2\nt p1 Ann\n", 1, 0, "Ann", "line 3 is damaged or of an unknown kind"},
+      {"darts-settings 1\ni vol 1\nt p1", 1, 0, "", "line 3 is damaged"},                // cut short inside a line
+      {"darts-settings 1\ni vol one\nt p1 Ann\n", 0, 0, "Ann", "line 2 is damaged"},      // not a number
+      {"darts-settings 1\ni vol 99999999999\nt p1 Ann\n", 0, 0, "Ann", "line 2 is damaged"},  // out of range
+      {"darts-settings 1\nt p1 a\\qb\ni vol 1\n", 1, 0, "", "line 2 is damaged"},           // a broken escape
+      {"i vol 1\nt p1 Ann\n", 1, 0, "Ann", ""},                                          // no header line
+      {"darts-settings 1\n\xff\xfe\x01\ni vol 1\n\n\nzz\n", 1, 0, "", "lines 2, 6 are damaged"},
+      {"", 0, 0, "", ""},                                                                // an empty file
+      // Outside the domains: no sound button would be drawn, no result screen exists for 9, and
+      // the name label holds five characters.
+      {"darts-settings 1\ni vol 2\ni winOrLose 9\nt p1 Abcdefghijklmnop\n", 0, 0, "Abcde", ""},
+      {"darts-settings 1\ni vol -1\ni winOrLose -3\nt p1 Zoë🎯xyzw\nt vol 1\n", 0, 0, "Zoë🎯x", ""},
+  };
+  for (const Case& c : cases) {
+    WriteRaw(c.bytes);
     ::testing::internal::CaptureStderr();
-    eng::SettingsStore s(path);
-    EXPECT_EQ(s.GetInt("vol"), 0) << bytes;
-    EXPECT_TRUE(s.values().empty()) << bytes;
-    s.SetInt("vol", 0);
-    s.SetInt("winOrLose", 3);
+    {
+      Store s(path);
+      EXPECT_EQ(s.GetInt("vol"), c.vol) << c.bytes;
+      EXPECT_EQ(s.GetInt("winOrLose"), c.winOrLose) << c.bytes;
+      EXPECT_EQ(s.GetText("p1"), c.p1) << c.bytes;
+      s.SetText("p2", "Bob");
+      s.SetText("p2", "Bo");
+    }
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("damaged"), std::string::npos) << bytes;
-    EXPECT_EQ(err.find("damaged"), err.rfind("damaged")) << "reported once";
-    EXPECT_EQ(eng::SettingsStore(path).GetInt("winOrLose"), 3) << "the next write replaced it";
+    if (c.message.empty()) {
+      EXPECT_EQ(err, "") << c.bytes;
+    } else {
+      EXPECT_NE(err.find(c.message), std::string::npos) << c.bytes << "\n" << err;
+      EXPECT_EQ(err.find('\n'), err.size() - 1) << "reported once: " << err;
+    }
+    // The next write kept every good line (outside a domain or not) and only those.
+    const std::string after = Raw();
+    EXPECT_TRUE(ReadableByTodaysBuilds(after)) << after;
+    ::testing::internal::CaptureStderr();
+    Store again(path);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << after;
+    EXPECT_EQ(again.GetInt("vol"), c.vol) << after;
+    EXPECT_EQ(again.GetText("p1"), c.p1) << after;
+    EXPECT_EQ(again.GetText("p2"), "Bo") << after;
+    if (c.bytes.find("i vol 2") != std::string::npos) {
+      EXPECT_NE(after.find("i vol 2\n"), std::string::npos) << after;
+    }
   }
 }
 
+// Runs `body` in a child process as a user that is not root (root reads any file), and tells
+// whether it returned true.
+bool AsAnotherUser(const std::function<bool()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file the store cannot read is never overwritten: the run keeps its values in memory and
+// says so, and every failed write is reported once.
+TEST_F(SettingsFile, AFileItCannotReadIsLeftAsItIs) {
+  const std::string big = "darts-settings 1\ni vol 1\nt junk " + std::string(70000, 'x') + "\n";
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    std::string why;
+  };
+  const std::string later = "darts-settings 9\ni vol 1\nz new 7\n";
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  const Case cases[] = {
+      {"without read permission",
+       [](const std::string& p) {
+         std::ofstream(p) << "darts-settings 1\ni vol 1\nt p1 Ann\n";
+         ::chmod(p.c_str(), 0200);
+       },
+       "Permission denied"},
+      {"a directory", [](const std::string& p) { fs::create_directory(p); }, "it is a directory"},
+      {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0666); }, "not a regular file"},
+      {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+      {"larger than a settings file", [&](const std::string& p) { std::ofstream(p) << big; }, "larger than 65536 bytes"},
+      {"a later format", [&](const std::string& p) { std::ofstream(p) << later; }, "another version"},
+      {"someone else's file", [&](const std::string& p) { std::ofstream(p, std::ios::binary) << png; },
+       "not a settings file"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(path);
+    c.make(path);
+    const std::string before = fs::is_regular_file(path) ? Raw() : "";
+    const std::string errFile = (dir / "err.txt").string();
+    const bool ok = AsAnotherUser([&] {
+      // Standard error into a file the parent reads.
+      const int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      ::dup2(fd, 2);
+      Store s(path);
+      s.SetInt("vol", 0);
+      s.SetText("p1", "Zed");
+      s.SetText("p1", "Zoe");
+      return s.GetInt("vol") == 0 && s.GetText("p1") == "Zoe";  // kept in memory for the run
+    });
+    EXPECT_TRUE(ok) << c.name;
+    const std::string err = test::Read(errFile);
+    EXPECT_NE(err.find("cannot read " + path + ": "), std::string::npos) << c.name << ": " << err;
+    EXPECT_NE(err.find(c.why), std::string::npos) << c.name << ": " << err;
+    EXPECT_NE(err.find("leaves the file as it is"), std::string::npos) << c.name << ": " << err;
+    const size_t writes = err.find("cannot write " + path);
+    EXPECT_NE(writes, std::string::npos) << c.name << ": " << err;
+    EXPECT_EQ(writes, err.rfind("cannot write " + path)) << "once per cause: " << err;
+    if (!fs::is_symlink(path) && fs::is_regular_file(path)) ::chmod(path.c_str(), 0600);
+    if (!before.empty()) {
+      EXPECT_EQ(Raw(), before) << c.name;
+    }
+    EXPECT_EQ(fs::is_directory(path), std::string(c.name) == "a directory");
+    EXPECT_FALSE(fs::exists(path + ".tmp")) << c.name;
+  }
+}
+
+TEST_F(SettingsFile, AWriteKeepsWhatAnotherGameOrAnEditorChanged) {
+  Store game(path);
+  game.SetInt("vol", 1);
+  // A second game sets the names, then an editor switches the sound back on and adds a key.
+  Store(path).SetText("p1", "Ann");
+  WriteRaw(Raw() + "i custom 7\r\n");
+  game.SetInt("winOrLose", 3);
+  Store after(path);
+  EXPECT_EQ(after.GetText("p1"), "Ann");
+  EXPECT_EQ(after.GetInt("vol"), 1);
+  EXPECT_EQ(after.GetInt("custom"), 7);
+  EXPECT_EQ(after.GetInt("winOrLose"), 3);
+  EXPECT_EQ(game.GetText("p1"), "Ann") << "the writer sees the merged file";
+}
+
+TEST_F(SettingsFile, TwoGamesWritingAtOnceKeepEachOthersKeys) {
+  pid_t children[2];
+  for (int k = 0; k < 2; ++k) {
+    children[k] = ::fork();
+    ASSERT_GE(children[k], 0);
+    if (children[k] == 0) {
+      eng::SettingsStore s(path);
+      for (int i = 1; i <= 100; ++i) s.SetInt(k == 0 ? "a" : "b", i);
+      ::_exit(0);
+    }
+  }
+  for (pid_t c : children) ::waitpid(c, nullptr, 0);
+  eng::SettingsStore s(path);
+  EXPECT_EQ(s.GetInt("a"), 100);
+  EXPECT_EQ(s.GetInt("b"), 100);
+}
+
+TEST_F(SettingsFile, ASymbolicLinkIsWrittenThroughToItsTarget) {
+  fs::create_directories(dir / "real");
+  const fs::path target = dir / "real" / "settings.txt";
+  std::ofstream(target) << "darts-settings 1\nt p1 Ann\n";
+  fs::create_symlink("real/settings.txt", path);  // relative, as people make them
+  Store(path).SetInt("vol", 1);
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(test::Read(target), "darts-settings 1\nt p1 Ann\ni vol 1\n");
+  // A link to a file not yet made makes it.
+  fs::remove(target);
+  Store(path).SetInt("vol", 1);
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(test::Read(target), "darts-settings 1\ni vol 1\n");
+}
+
+TEST_F(SettingsFile, AWriteThatFailsIsReportedOncePerCause) {
+  const std::string missing = (dir / "no-such-folder" / "settings.txt").string();
+  ::testing::internal::CaptureStderr();
+  Store s(missing);
+  s.SetInt("vol", 1);
+  s.SetText("p1", "Ann");
+  s.SetInt("vol", 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot write " + missing + ": No such file or directory"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+  EXPECT_EQ(s.GetText("p1"), "Ann");
+  // Once the folder exists, the next write brings every value of the run.
+  fs::create_directories(dir / "no-such-folder");
+  s.SetInt("winOrLose", 4);
+  Store after(missing);
+  EXPECT_EQ(after.GetText("p1"), "Ann");
+  EXPECT_EQ(after.GetInt("winOrLose"), 4);
+}
+
+// Kills during writes: every one leaves the old or the new contents, never a damaged file, and
+// no temporary file that grows. DARTS_SETTINGS_KILLS sets the number of kills (the closing
+// figure is 1000 or more).
 TEST_F(SettingsFile, AKillDuringWritesLeavesTheOldOrTheNewValue) {
-  for (int round = 0; round < 12; ++round) {
+  const char* env = std::getenv("DARTS_SETTINGS_KILLS");
+  const int kills = env ? std::atoi(env) : 40;
+  int killedMidWrite = 0;
+  for (int round = 0; round < kills; ++round) {
     {
       eng::SettingsStore s(path);
       s.SetText("p1", "start");
@@ -96,17 +297,23 @@ TEST_F(SettingsFile, AKillDuringWritesLeavesTheOldOrTheNewValue) {
         s.SetText("p1", i % 2 ? "odd" : "even");
       }
     }
-    ::usleep(2000 + 1500 * round);
+    ::usleep(useconds_t(500 + (round * 7919) % 20000));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
+    killedMidWrite += fs::exists(path + ".tmp");
     ::testing::internal::CaptureStderr();
     eng::SettingsStore s(path);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(err.empty()) << err;
+    ASSERT_TRUE(err.empty()) << err;
     const std::string p1 = s.GetText("p1");
-    EXPECT_TRUE(p1 == "start" || p1 == "odd" || p1 == "even") << p1;
-    std::filesystem::remove(path + ".tmp");
+    ASSERT_TRUE(p1 == "start" || p1 == "odd" || p1 == "even") << p1;
+    for (auto& entry : fs::directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      ASSERT_TRUE(name == "settings.txt" || name == "settings.txt.tmp" || name == "settings.txt.lock") << name;
+      ASSERT_LT(fs::file_size(entry.path()), 100u) << name;
+    }
   }
+  std::printf("%d kills, %d of them with a temporary file left: every file read whole\n", kills, killedMidWrite);
 }
 
 TEST(Settings, InMemoryWithoutAPath) {

@@ -5,6 +5,8 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +70,43 @@ TEST(WindowedRunner, PlaysAReplayRecordsItQuitsAndWritesTheLastFrame) {
   EXPECT_EQ(w, 270);
   EXPECT_EQ(h, 480);
   fs::remove_all(dir);
+}
+
+// Resizes the game cannot draw, in the window, are clamped (the largest canvas is painted, not
+// a 40 GB picture), and a frame rate above the display's runs several game frames a draw.
+TEST(WindowedRunner, HostileResizesAndAHighFrameRateKeepTheWindowInRealTime) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("darts_windowed_resize_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "in.txt") << "0.1 resize 99999 99999\n0.2 resize 1e10 1e10\n0.3 resize 16384 16384\n"
+                                   "0.4 resize 270 480\n";
+  const std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 640x960x24' " + std::string(DARTS_BINARY) +
+                          " --size 270x480 --fps 1000 --quit-after 3 --replay " + (dir / "in.txt").string() +
+                          " --settings " + (dir / "settings.txt").string() + " --dump " + (dir / "dump.json").string() +
+                          " > /dev/null 2> " + (dir / "err.txt").string();
+  const auto start = std::chrono::steady_clock::now();
+  const int status = std::system(cmd.c_str());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string err = Read(dir / "err.txt");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+  const std::string clamped = "a resize to 99999x99999 is outside the screens the game draws";
+  EXPECT_NE(err.find(clamped), std::string::npos) << err;
+  EXPECT_EQ(err.find(clamped), err.rfind(clamped)) << "said once";
+  EXPECT_NE(Read(dir / "dump.json").find("\"time\": 3,"), std::string::npos);
+  // Only a guard against a hang: 3 s of game take about 4 s here with the window's start.
+  EXPECT_LT(seconds, 30) << "3 s of game";
+  fs::remove_all(dir);
+}
+
+// The window's clock: all of a display frame's real time becomes game time, however many game
+// frames that is, up to the longest frame the game accepts.
+TEST(WindowedRunner, EveryRealSecondOfADisplayFrameBecomesGameTime) {
+  EXPECT_DOUBLE_EQ(eng::GameTimeDue(0, 1.0 / 60), 1.0 / 60);  // 16 game frames at --fps 1000
+  EXPECT_DOUBLE_EQ(eng::GameTimeDue(0.0004, 0.008), 0.0084);
+  EXPECT_DOUBLE_EQ(eng::GameTimeDue(0, 10), eng::Clock::kMaxFrame) << "a stopped window does not fast-forward";
+  EXPECT_DOUBLE_EQ(eng::GameTimeDue(0.001, -1), 0.001);
+  EXPECT_DOUBLE_EQ(eng::GameTimeDue(0.001, std::nan("")), 0.001);
 }
 
 }  // namespace

@@ -3,9 +3,8 @@
 // give the same log and the same dump.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "engine/platform/runner.h"
 #include "engine/platform/web_runner.h"
@@ -24,39 +23,16 @@ std::string DefaultSettingsPath() {
 #endif
 }
 
-namespace {
-bool ReadFile(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  *out = ss.str();
-  return true;
-}
-}  // namespace
-
-bool LoadReplay(const std::string& path, std::vector<Event>* events) {
-  if (path.empty()) return true;
-  std::string text, error;
-  if (!ReadFile(path, &text)) {
-    std::fprintf(stderr, "cannot read the replay %s\n", path.c_str());
-    return false;
-  }
-  if (!ParseReplay(text, events, &error)) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-    return false;
-  }
-  return true;
+double GameTimeDue(double carried, double realSeconds) {
+  if (!(realSeconds > 0)) realSeconds = 0;
+  return carried + std::min(realSeconds, Clock::kMaxFrame);
 }
 
 int RunHeadless(const Options& o, const Game& game) {
   std::vector<Event> events;
   if (!LoadReplay(o.replay, &events)) return 2;
   Recorder recorder;
-  if (!o.record.empty() && !recorder.Open(o.record)) {
-    std::fprintf(stderr, "cannot write the recording %s\n", o.record.c_str());
-    return 2;
-  }
+  if (!o.record.empty() && !recorder.Open(o.record)) return 2;
   const int w = o.width ? o.width : 800, h = o.height ? o.height : 1280;
   Engine engine(w, h, o.settings.empty() ? DefaultSettingsPath() : o.settings, o.seed);
   game.registerScenes(engine);
@@ -78,7 +54,7 @@ int RunHeadless(const Options& o, const Game& game) {
     if (engine.quitRequested()) break;
   }
   std::fflush(stdout);
-  bool ok = true;
+  bool ok = recorder.Close();
   if (!o.dump.empty()) ok &= WriteDump(engine, o.dump);
   if (!o.screenshot.empty()) ok &= OffscreenScreenshot(engine, o.screenshot);
   return ok ? 0 : 1;

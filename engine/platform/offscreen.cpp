@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/platform/capture.h"
 #include "engine/platform/runner.h"
 #include "engine/render/renderer.h"
@@ -51,11 +53,13 @@ bool SaveFramebufferPng(int w, int h, const std::string& path) {
     return false;
   }
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the frame is opaque
-  if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-    std::fprintf(stderr, "cannot write the screenshot %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  int size = 0;
+  unsigned char* png = stbi_write_png_to_mem(rgba.data(), w * 4, w, h, 4, &size);
+  std::string why = "the picture cannot be encoded";
+  const bool ok = png && WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(png), size_t(size)), &why);
+  std::free(png);
+  if (!ok) std::fprintf(stderr, "cannot write the screenshot %s: %s\n", path.c_str(), why.c_str());
+  return ok;
 }
 
 #ifdef __EMSCRIPTEN__

@@ -1,7 +1,11 @@
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
+
+#include "engine/files.h"
 
 #include "engine/platform/runner.h"
 
@@ -10,9 +14,9 @@ namespace eng {
 std::string Usage() {
   return "usage: darts [options]\n"
          "  --headless          no window, GL or audio device; frames stepped at --fps as fast as possible\n"
-         "  --size WxH          screen size in pixels (windowed default: a phone-like portrait window;\n"
-         "                      headless default 800x1280)\n"
-         "  --fps N             headless frame rate (default 60)\n"
+         "  --size WxH          screen size in pixels, 16 to 4096 a side (windowed default: a\n"
+         "                      phone-like portrait window; headless default 800x1280)\n"
+         "  --fps N             the game's frame rate, 10 to 1000 (default 60)\n"
          "  --replay FILE       play the input events of FILE\n"
          "  --record FILE       write the input of this run to FILE\n"
          "  --settings FILE     where the settings are kept (default: the per-user data folder)\n"
@@ -23,18 +27,22 @@ std::string Usage() {
 }
 
 namespace {
+// A finite number; strtod's "inf", "nan" and hexadecimal forms are not numbers here.
 bool ParseNumber(const std::string& s, double* v) {
-  if (s.empty()) return false;
+  if (s.empty() || s.find_first_of("xXnN") != std::string::npos) return false;
   char* end = nullptr;
   *v = std::strtod(s.c_str(), &end);
-  return end && *end == 0;
+  return end && *end == 0 && std::isfinite(*v);
 }
 bool ParseWhole(const std::string& s, long long lo, long long hi, long long* v) {
   if (s.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   *v = std::strtoll(s.c_str(), &end, 10);
-  return end && *end == 0 && *v >= lo && *v <= hi;
+  return end && *end == 0 && errno == 0 && *v >= lo && *v <= hi;
 }
+// Seconds since the start: finite, not negative, and within what a run can last.
+bool ParseSeconds(const std::string& s, double* v) { return ParseNumber(s, v) && *v >= 0 && *v <= kMaxRunSeconds; }
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
@@ -55,17 +63,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       if (!value(&v)) return false;
       const size_t x = v.find('x');
       long long w, h;
-      if (x == std::string::npos || !ParseWhole(v.substr(0, x), 16, 16384, &w) ||
-          !ParseWhole(v.substr(x + 1), 16, 16384, &h)) {
-        *error = "--size wants WxH in pixels, e.g. 1080x2400";
+      if (x == std::string::npos || !ParseWhole(v.substr(0, x), 16, Engine::kMaxCanvas, &w) ||
+          !ParseWhole(v.substr(x + 1), 16, Engine::kMaxCanvas, &h)) {
+        *error = "--size wants WxH in pixels, 16 to " + std::to_string(Engine::kMaxCanvas) + " a side, e.g. 1080x2400";
         return false;
       }
       o->width = int(w), o->height = int(h);
     } else if (a == "--fps") {
       long long n;
       if (!value(&v)) return false;
-      if (!ParseWhole(v, 1, 1000, &n)) {
-        *error = "--fps wants a whole number from 1 to 1000";
+      // Below 10 a frame would be longer than the longest frame the game accepts, and game
+      // time would fall behind real time.
+      if (!ParseWhole(v, 10, 1000, &n)) {
+        *error = "--fps wants a whole number from 10 to 1000";
         return false;
       }
       o->fps = int(n);
@@ -80,8 +90,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
     } else if (a == "--quit-after") {
       double s;
       if (!value(&v)) return false;
-      if (!ParseNumber(v, &s) || !(s >= 0)) {
-        *error = "--quit-after wants seconds";
+      if (!ParseSeconds(v, &s)) {
+        *error = "--quit-after wants seconds, from 0 to " + std::to_string(int64_t(kMaxRunSeconds));
         return false;
       }
       o->quitAfter = s;
@@ -106,12 +116,72 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
 // ---------------------------------------------------------------------------------------------
 // Replays
 
+namespace {
+// Texts of "text" events hold any byte: a backslash, and the bytes a line cannot hold (line
+// ends, NUL and the other control bytes), are escaped as "\\" and "\xHH".
+std::string EscapeText(std::string_view s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
+bool UnescapeText(std::string_view s, std::string* out) {
+  out->clear();
+  auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\') {
+      *out += s[i];
+    } else if (i + 1 < s.size() && s[i + 1] == '\\') {
+      *out += '\\', i += 1;
+    } else if (i + 3 < s.size() && s[i + 1] == 'x' && hex(s[i + 2]) >= 0 && hex(s[i + 3]) >= 0) {
+      *out += char(hex(s[i + 2]) * 16 + hex(s[i + 3])), i += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Pixels of a pointer event: finite, and within a million of the screen.
+bool ParsePixels(const std::string& s, float* v) {
+  double d = 0;
+  if (!ParseNumber(s, &d) || std::fabs(d) > 1e6) return false;
+  *v = float(d);
+  return true;
+}
+
+// The shortest text that reads back as exactly `v`.
+template <class T>
+std::string Exact(T v, int fromDigits, int toDigits) {
+  char buf[64];
+  for (int digits = fromDigits;; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+    if (digits >= toDigits || T(std::strtod(buf, nullptr)) == v) return buf;
+  }
+}
+}  // namespace
+
+std::string ExactNumber(double v) { return Exact(v, 6, 17); }
+
 bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* error) {
-  std::istringstream in(text);
-  std::string line;
+  size_t pos = 0;
   int lineNo = 0;
   double last = 0;
-  while (std::getline(in, line)) {
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     auto fail = [&](const std::string& why) {
@@ -123,23 +193,27 @@ bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* 
     std::string ts, kind;
     if (!(ls >> ts) || ts[0] == '#') continue;
     Event e;
-    if (!ParseNumber(ts, &e.time) || !(e.time >= 0)) return fail("the time must be seconds since start");
+    if (!ParseSeconds(ts, &e.time))
+      return fail("the time must be seconds since start, from 0 to " + std::to_string(int64_t(kMaxRunSeconds)));
     if (e.time < last) return fail("events must come in time order");
     last = e.time;
     if (!(ls >> kind)) return fail("an event kind is missing");
     auto twoNumbers = [&](float* a, float* b) {
       std::string as, bs;
-      double da, db;
-      if (!(ls >> as >> bs) || !ParseNumber(as, &da) || !ParseNumber(bs, &db)) return false;
-      *a = float(da), *b = float(db);
-      return true;
+      return bool(ls >> as >> bs) && ParsePixels(as, a) && ParsePixels(bs, b);
     };
     if (kind == "down" || kind == "move" || kind == "up") {
       e.kind = kind == "down" ? Event::Kind::Down : kind == "move" ? Event::Kind::Move : Event::Kind::Up;
-      if (!twoNumbers(&e.x, &e.y)) return fail(kind + " wants X Y");
+      if (!twoNumbers(&e.x, &e.y)) return fail(kind + " wants X Y, finite pixels");
     } else if (kind == "resize") {
+      // Any finite size of at least 16 pixels; the engine clamps what it cannot draw.
       e.kind = Event::Kind::Resize;
-      if (!twoNumbers(&e.x, &e.y) || e.x < 16 || e.y < 16) return fail("resize wants W H");
+      std::string ws, hs;
+      double w = 0, h = 0;
+      if (!(ls >> ws >> hs) || !ParseNumber(ws, &w) || !ParseNumber(hs, &h) || w < 16 || h < 16 ||
+          w > 3e38 || h > 3e38)
+        return fail("resize wants W H, finite pixels of at least 16");
+      e.x = float(w), e.y = float(h);
     } else if (kind == "back") {
       e.kind = Event::Kind::Back;
     } else if (kind == "quit") {
@@ -153,9 +227,10 @@ bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* 
       if (!known) return fail("unknown key " + e.text);
     } else if (kind == "text") {
       e.kind = Event::Kind::Text;
-      // Everything after one blank is the typed text, as a keyboard delivers it.
-      const size_t at = line.find("text");
-      e.text = at + 5 <= line.size() ? line.substr(at + 5) : "";
+      // Everything after the one blank that follows "text" is the typed text.
+      const std::streamoff at = ls.tellg();
+      const std::string typed = at >= 0 && size_t(at) + 1 <= line.size() ? line.substr(size_t(at) + 1) : "";
+      if (!UnescapeText(typed, &e.text)) return fail("text has a broken escape (\\\\ or \\xHH)");
       if (e.text.empty()) return fail("text wants the characters typed");
     } else {
       return fail("unknown event " + kind);
@@ -166,13 +241,8 @@ bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* 
 }
 
 std::string FormatEvent(const Event& e) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6f ", e.time);
-  std::string s = buf;
-  auto xy = [&](const char* k) {
-    std::snprintf(buf, sizeof buf, "%s %g %g", k, e.x, e.y);
-    s += buf;
-  };
+  std::string s = ExactNumber(e.time) + " ";
+  auto xy = [&](const char* k) { s += std::string(k) + " " + Exact(e.x, 6, 9) + " " + Exact(e.y, 6, 9); };
   switch (e.kind) {
     case Event::Kind::Down: xy("down"); break;
     case Event::Kind::Move: xy("move"); break;
@@ -181,43 +251,68 @@ std::string FormatEvent(const Event& e) {
     case Event::Kind::Back: s += "back"; break;
     case Event::Kind::Quit: s += "quit"; break;
     case Event::Kind::Key: s += "key " + e.text; break;
-    case Event::Kind::Text: s += "text " + e.text; break;
+    case Event::Kind::Text: s += "text " + EscapeText(e.text); break;
   }
   return s;
 }
 
+bool LoadReplay(const std::string& path, std::vector<Event>* events) {
+  if (path.empty()) return true;
+  std::string text, error;
+  const ReadResult r = ReadRegularFile(path, kMaxReplayBytes, &text, &error);
+  if (r != ReadResult::Ok) {
+    std::fprintf(stderr, "cannot read the replay %s: %s\n", path.c_str(),
+                 r == ReadResult::Missing ? "there is no such file" : error.c_str());
+    return false;
+  }
+  if (!ParseReplay(text, events, &error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
 void ReplayFeed::Take(double frameTime, std::vector<Event>* out) {
-  // The slack absorbs the rounding of recorded times printed with six decimals.
+  // The slack absorbs the rounding of hand-written times (0.55 is a hair above 33/60).
   while (next_ < events_.size() && events_[next_].time <= frameTime + 1e-6) out->push_back(events_[next_++]);
 }
 
 bool Recorder::Open(const std::string& path) {
+  path_ = path;
   file_ = std::fopen(path.c_str(), "w");
-  if (file_) std::fputs("# darts input recording\n", file_);
-  return file_ != nullptr;
+  if (!file_) {
+    std::fprintf(stderr, "cannot write the recording %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  Check(std::fputs("# darts input recording\n", file_) >= 0);
+  return true;
 }
 
 void Recorder::Write(const std::vector<Event>& events) {
-  if (!file_) return;
-  for (const Event& e : events) {
-    // A typed newline would break the line format; text fields are single-line anyway.
-    if (e.kind == Event::Kind::Text && e.text.find_first_of("\r\n") != std::string::npos) continue;
-    std::fputs(FormatEvent(e).c_str(), file_);
-    std::fputc('\n', file_);
-  }
-  std::fflush(file_);
+  if (!file_ || failed_ || events.empty()) return;
+  for (const Event& e : events) Check(std::fputs((FormatEvent(e) + "\n").c_str(), file_) >= 0);
+  Check(std::fflush(file_) == 0);
 }
 
-Recorder::~Recorder() {
-  if (file_) std::fclose(file_);
+void Recorder::Check(bool ok) {
+  if (ok || failed_) return;
+  failed_ = true;
+  std::fprintf(stderr, "cannot write the recording %s: %s\n", path_.c_str(), std::strerror(errno));
 }
+
+bool Recorder::Close() {
+  if (!file_) return !failed_;
+  Check(std::fclose(file_) == 0);
+  file_ = nullptr;
+  return !failed_;
+}
+
+Recorder::~Recorder() { Close(); }
 
 bool WriteDump(const Engine& engine, const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
-  out << engine.DumpJson();
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "cannot write the dump to %s\n", path.c_str());
+  std::string why;
+  if (!WriteWholeFile(path, engine.DumpJson(), &why)) {
+    std::fprintf(stderr, "cannot write the dump to %s: %s\n", path.c_str(), why.c_str());
     return false;
   }
   return true;

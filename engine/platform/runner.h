@@ -4,7 +4,9 @@
 //         [--settings FILE] [--seed N] [--quit-after S] [--dump FILE] [--screenshot FILE]
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,15 +25,25 @@ struct Options {
   double quitAfter = -1;  // < 0: run until quit
 };
 
+// The longest run, and the latest event time, the command line and replays accept (11 days).
+constexpr double kMaxRunSeconds = 1e6;
+// Replays larger than this are refused (a million events take about 30 MB).
+constexpr size_t kMaxReplayBytes = size_t(64) << 20;
+
 // Parses argv; on an error returns false with a message for standard error.
 bool ParseOptions(const std::vector<std::string>& args, Options* out, std::string* error);
 std::string Usage();
 
 // Replay files: one event a line, "T down X Y | T move X Y | T up X Y | T back | T text UTF8 |
-// T key NAME | T resize W H | T quit"; '#' starts a comment.
+// T key NAME | T resize W H | T quit"; '#' starts a comment. Numbers are finite; a text escapes
+// a backslash as "\\" and a control byte as "\xHH".
 bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* error);
+// One event as a replay line that reads back as exactly the same event.
 std::string FormatEvent(const Event& e);
-// Reads and parses a replay file (nothing for an empty path); errors go to standard error.
+// The shortest decimal text that reads back as exactly `v`.
+std::string ExactNumber(double v);
+// Reads and parses a replay file (nothing for an empty path): a regular file of at most
+// kMaxReplayBytes. Errors go to standard error.
 bool LoadReplay(const std::string& path, std::vector<Event>* events);
 
 // What the game gives the runners: its scenes and the one it opens on.
@@ -53,15 +65,20 @@ class ReplayFeed {
   size_t next_ = 0;
 };
 
-// Writes --record files.
+// Writes --record files. A failed write is reported once on standard error; Close tells
+// whether every line reached the file.
 class Recorder {
  public:
   bool Open(const std::string& path);
   void Write(const std::vector<Event>& events);
+  bool Close();
   ~Recorder();
 
  private:
+  void Check(bool ok);
+  std::string path_;
   std::FILE* file_ = nullptr;
+  bool failed_ = false;
 };
 
 // Where settings live when --settings is not given (the per-user data folder).
@@ -69,6 +86,11 @@ std::string DefaultSettingsPath();
 
 // Finishes a run: the dump and the screenshot, if asked for. Returns false on an error.
 bool WriteDump(const Engine& engine, const std::string& path);
+
+// The windowed runner's clock: the real seconds not yet run as game frames, after a display
+// frame of `realSeconds`. At most Clock::kMaxFrame of real time counts per display frame, so a
+// window that was stopped (a sleeping phone, a debugger) does not fast-forward the game.
+double GameTimeDue(double carried, double realSeconds);
 
 int RunHeadless(const Options& options, const Game& game);
 int RunWindowed(const Options& options, const Game& game);

@@ -68,10 +68,7 @@ class WindowedRun {
     std::vector<Event> events;
     if (!LoadReplay(options_.replay, &events)) return Fail(2);
     feed_ = std::make_unique<ReplayFeed>(std::move(events));
-    if (!options_.record.empty() && !recorder_.Open(options_.record)) {
-      std::fprintf(stderr, "cannot write the recording %s\n", options_.record.c_str());
-      return Fail(2);
-    }
+    if (!options_.record.empty() && !recorder_.Open(options_.record)) return Fail(2);
 
     // A touch is a touch and a click is a click: neither is reported a second time as the
     // other. The back key of a phone arrives as a key instead of closing the app.
@@ -118,15 +115,15 @@ class WindowedRun {
   }
 
   // One display frame; false when the run is over. The game itself runs in frames of exactly
-  // 1/fps seconds, as many as the real time since the last display frame holds (at most a
-  // few: a stalled window does not fast-forward), so a recording made here replays headless
-  // at the same frame rate frame for frame. Events wait for the next game frame and carry its
-  // time.
+  // 1/fps seconds, as many as the real time since the last display frame holds, so a
+  // recording made here replays headless at the same frame rate frame for frame, and a frame
+  // rate above the display's runs several game frames a draw. Events wait for the next game
+  // frame and carry its time.
   bool Step() {
     Engine& e = *engine_;
     const double dt = 1.0 / options_.fps;
     const Uint64 now = SDL_GetPerformanceCounter();
-    acc_ += std::min(double(now - last_) / double(SDL_GetPerformanceFrequency()), 4 * dt);
+    acc_ = GameTimeDue(acc_, double(now - last_) / double(SDL_GetPerformanceFrequency()));
     last_ = now;
 
     const double next = double(frame_) / options_.fps;  // the next game frame's time
@@ -173,7 +170,7 @@ class WindowedRun {
   // read back before it is shown).
   int Finish() {
     std::fflush(stdout);
-    bool ok = true;
+    bool ok = recorder_.Close();
     if (!options_.dump.empty()) ok &= WriteDump(*engine_, options_.dump);
     if (!options_.screenshot.empty()) {
       renderer_->Draw(*engine_, drawW_, drawH_);

@@ -1031,6 +1031,58 @@ eng::PictureRef PlayerBadge(std::string name, bool active, std::string label) {
   });
 }
 
+// A match's player box (126 × 125): a card with a plate at the top for the name the GUI writes
+// over it, the player or the bot in a round window, and a pill saying whether it is their turn.
+eng::PictureRef PlayerBox(std::string name, Who who, bool active) {
+  return Picture(std::move(name), [who, active](Canvas& c) {
+    const float W = float(c.width()), H = float(c.height());
+    const float u = std::min(W, H) / 125.0f;  // one unit of the reference box
+    const float op = active ? 1.f : 0.55f;
+    Box card{3 * u, 3 * u, W - 6 * u, H - 6 * u};
+    const float radius = 16 * u;
+    Path cardPath;
+    cardPath.RoundRect(card, radius);
+    if (active) c.Shadow(card, radius, {0, 0}, 6 * u, Alpha(pal::kGold, 0.55f), true);
+    c.Shadow(card, radius, {0, 2 * u}, 3 * u, Alpha(Hex(0), 0.5f), true);
+    Color rim0 = active ? pal::kGoldLight : Hex(0x8d94a1), rim1 = active ? pal::kGoldDeep : Hex(0x454b57);
+    c.Fill(cardPath, Paint::Vertical(card.y, rim0, card.bottom(), rim1), op);
+    Box in = card.Inset(3 * u);
+    Path inPath;
+    inPath.RoundRect(in, radius - 3 * u);
+    c.Fill(inPath, Paint::Vertical(in.y, active ? Hex(0x1c3a6e) : Hex(0x242a35), in.bottom(), active ? Hex(0x0b1630) : Hex(0x14181f)), op);
+    // The name plate: the top quarter, a shade darker, under the GUI's name label.
+    Box plate{in.x, in.y, in.w, 27 * u};
+    Path platePath;
+    platePath.RoundRect(plate, radius - 3 * u, radius - 3 * u, 0, 0);
+    c.Fill(platePath, Alpha(Hex(0x000000), 0.35f), op);
+    c.Fill(Path().Rect({in.x, plate.bottom(), in.w, 1.5f * u}), Alpha(rim0, 0.7f), op);
+    // The face in its window.
+    Vec2 ctr{W / 2, in.y + 62 * u};
+    const float r = 25 * u;
+    c.Fill(Path().Circle(ctr, r + 2 * u), Alpha(rim0, 0.8f), op);
+    Path window;
+    window.Circle(ctr, r);
+    const bool bot = who == Who::Bot;
+    Color face0 = bot ? Hex(0x3a4a66) : active ? Hex(0xf0514a) : Hex(0x6b7280);
+    Color face1 = bot ? Hex(0x161e2e) : active ? Hex(0x9c1620) : Hex(0x2f3542);
+    c.Fill(window, Paint::Vertical(ctr.y - r, face0, ctr.y + r, face1), op);
+    if (bot) {
+      Robot(c, ctr + Vec2(0, 2 * u), r * 1.45f, active ? Hex(0x5cf2ff) : Hex(0x8a96a8));
+    } else {
+      Mask clip = Rasterize(window, c.width(), c.height());
+      c.Fill(Person(ctr + Vec2(0, r * 0.1f), r * 1.9f),
+             Paint::Vertical(ctr.y - r, Alpha(pal::kCream, 0.95f), ctr.y + r, Alpha(Hex(0xf1d9a6), 0.95f)), clip, op);
+    }
+    // Whose turn: a bright pill, or a quiet one.
+    Box pill = Box::Centered({W / 2, in.bottom() - 13 * u}, in.w - 14 * u, 18 * u);
+    Path pillPath;
+    pillPath.RoundRect(pill, pill.h / 2);
+    c.Fill(pillPath, active ? Paint::Vertical(pill.y, Hex(0x3ddc84), pill.bottom(), Hex(0x178a4a)) : Paint(Hex(0x2b303a)), op);
+    DrawText(c, active ? (bot ? "THROWING" : "YOUR TURN") : "WAITING", pill.Inset(pill.h * 0.35f, pill.h * 0.12f),
+             TextLook{.fill = 0.72f, .tracking = 0.06f, .color = Alpha(active ? Hex(0x06210f) : Hex(0xaab0bb), op)});
+  });
+}
+
 // [SECTION] badges and text styles -------------------------------------------------------------
 
 namespace {
@@ -1056,6 +1108,10 @@ eng::StyleRef PlayerNameStyle(std::string name) {
 
 eng::StyleRef LoadLabelStyle(std::string name) {
   return TextStyle(std::move(name), 48, eng::Rgba(247, 236, 211), eng::Align::Center);
+}
+
+eng::StyleRef MatchNameStyle(std::string name, uint32_t color) {
+  return TextStyle(std::move(name), 26, color, eng::Align::Center);
 }
 
 eng::StyleRef NameFieldStyle(std::string name) {

@@ -120,12 +120,20 @@ inline constexpr eng::Rect kPauseMenu = layout::pause::kMenu;
 // greyed and faded (for matches, beside the active one).
 eng::PictureRef PlayerBadge(std::string name = "pActive", bool active = true, std::string label = "P1");
 
+// A match's player box (126 × 125) for the player (or either of two players) or the bot, on
+// turn or waiting: a card with a name plate along its top (the GUI writes the name over it)
+// and a pill "YOUR TURN" / "THROWING" or "WAITING".
+enum class Who { Player, Bot };
+eng::PictureRef PlayerBox(std::string name, Who who, bool active);
+
 // ---- Text styles -------------------------------------------------------------------------
 // The winner's name on the result screen: big, light, centred (it overflows its narrow
 // rectangle; the GUI draws the overflow).
 eng::StyleRef PlayerNameStyle(std::string name = "playerName");
 // "Loading..." on the loading picture.
 eng::StyleRef LoadLabelStyle(std::string name = "loadLabel");
+// A player's name over a match's player box, in the colour of that player's flights.
+eng::StyleRef MatchNameStyle(std::string name, uint32_t color);
 // The two name fields: dark text on a light field (the field picture is the style's).
 eng::StyleRef NameFieldStyle(std::string name = "textStyle");
 

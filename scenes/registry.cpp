@@ -18,6 +18,8 @@ void RegisterScenes(eng::Engine& engine) {
   engine.Register("getNames", BuildGetNames);
   engine.Register("selectGame", BuildSelectGame);
   engine.Register("practiceGame", BuildPracticeGame);
+  engine.Register("pVp", BuildPvP);
+  engine.Register("pVb", BuildPvB);
   engine.Register("win", BuildWin);
 }
 

@@ -16,6 +16,10 @@ void BuildMainMenu(eng::Scene& scene);
 void BuildGetNames(eng::Scene& scene);
 void BuildSelectGame(eng::Scene& scene);
 void BuildPracticeGame(eng::Scene& scene);
+void BuildPvP(eng::Scene& scene);
+void BuildPvB(eng::Scene& scene);
+// "pVb" with its board (and camera) shifted elsewhere: for tools/bot-fit.
+void BuildPvBAt(eng::Scene& scene, eng::Vec2 boardShift);
 void BuildWin(eng::Scene& scene);
 
 }  // namespace game

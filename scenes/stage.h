@@ -19,6 +19,16 @@ inline constexpr float kDartScale = 75;      // darts to the same scale as the b
 inline constexpr float kDartMass = 3;
 inline constexpr float kDartPointRadius = 0.05f;
 
+// The heights of the match scenes' 3D labels, in world units.
+inline constexpr float kMatchScoreHeight = 2.6f;
+inline constexpr float kBotTextHeight = 1.3f;
+
+// Where the board (with the camera and all the player sees) stands in the x01 scene against
+// the bot, so that the bot's placement table's darts land where its rows aim. Found by
+// tools/bot-fit, which throws every point of the table in the real scene; run it again after
+// a change to the camera, the board, gravity or the dart.
+inline constexpr eng::Vec2 kBotBoardShift{1.00f, -4.14f};
+
 struct Stage {
   eng::Object* controller = nullptr;  // the controller's object, tagged for the dart
   std::array<eng::Object*, 3> markers{};

@@ -59,6 +59,15 @@ class DartThrow : public eng::Component, public Pausable {
   static constexpr eng::Vec3 kThrowEuler{15, 180, 180};
   static constexpr eng::Vec3 kImpulse{0, 30, 110};
 
+  // Gravity on, the throw's orientation, the impulse: the player's throw and the bot's.
+  static void Launch(eng::Object& d, eng::Vec3 impulse) {
+    if (eng::Body* body = d.body()) {
+      body->SetGravity(true);
+      d.SetEuler(kThrowEuler);
+      body->AddImpulse(impulse);
+    }
+  }
+
   // The projection of a screen point (pixels) onto the board plane; keeps the ray in `ray`.
   eng::Vec3 GetWorldPositionOnPlane(eng::Vec3 screenPosition) {
     eng::Engine& e = eng::app();
@@ -198,22 +207,17 @@ class DartThrow : public eng::Component, public Pausable {
       Launch(*d, dartCount == 3 ? Self::kRules.thirdImpulse : kImpulse);
   }
 
-  // Gravity on, the throw's orientation, the impulse: the player's throw and the bot's.
-  static void Launch(eng::Object& d, eng::Vec3 impulse) {
-    if (eng::Body* body = d.body()) {
-      body->SetGravity(true);
-      d.SetEuler(kThrowEuler);
-      body->AddImpulse(impulse);
-    }
-  }
-
   static eng::Vec3 HeldPoint(eng::Vec3 finger) { return finger + eng::Vec3(TouchOffset(), 0); }
 
   // The markers follow `turn`.
   void MarkerStep() {
+    if (Self::turn == 0) {
+      Show(t1), Show(t2), Show(t3);
+      return;
+    }
+    // Against the bot, the bot's turn shows and hides them itself.
     if (Self::kRules.onlyWhileP1 && !GameController::p1Active) return;
     switch (Self::turn) {
-      case 0: Show(t1), Show(t2), Show(t3); break;
       case 1: Hide(t1); break;
       case 2: Hide(t2); break;
       case 3: Hide(t3); break;

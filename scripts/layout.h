@@ -77,19 +77,20 @@ struct MatchSides {
   eng::Rect name1, name2;    // the name labels (two players), or `name1` alone: "Player"
   eng::Rect pauseButton;
   eng::Vec2 score1, score2;  // anchors of the 3D score labels (x01)
+  eng::Vec2 botText{};       // anchor of the bot's status label (x01 against the bot)
 };
 
 inline constexpr MatchSides pvp{
     .box1 = {35, 41, 126, 125}, .box2 = {640, 41, 126, 125},
     .name1 = {65, 2, 100, 100}, .name2 = {645, 2, 100, 100},
     .pauseButton = {685, 270, 60, 60},
-    .score1 = {98, 215}, .score2 = {703, 215}};
+    .score1 = {255, 105}, .score2 = {545, 105}};
 
 inline constexpr MatchSides pvb{
     .box1 = {35, 41, 126, 125}, .box2 = {640, 41, 126, 125},
     .name1 = {55, 1, 100, 100}, .name2 = {},
     .pauseButton = {685, 285, 60, 60},
-    .score1 = {98, 215}, .score2 = {703, 215}};
+    .score1 = {255, 105}, .score2 = {545, 105}, .botText = {400, 215}};
 
 inline constexpr MatchSides cricket{
     .box1 = {60, 41, 126, 125}, .box2 = {610, 41, 126, 125},

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/text.h"
 #include "scripts/dartThrow.h"
 #include "scripts/layout.h"
 
@@ -40,6 +41,11 @@ class Match : public DartThrow<Self> {
 
  protected:
   Self& self() { return static_cast<Self&>(*this); }
+
+  // A score on its 3D label, as decimal text.
+  static void WriteScore(eng::TextLabel* label, int32_t score) {
+    if (label) label->text = std::to_string(score);
+  }
 
   // Starts `wait`, once per turn.
   void StartWait() {

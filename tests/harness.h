@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "scenes/board.h"
 #include "scenes/scenes.h"
 #include "scripts/dartThrow.h"
+#include "scripts/hitTable.h"
 #include "scripts/layout.h"
 #include "scripts/mainMenuScript.h"
 #include "scripts/selectGameScript.h"
@@ -187,6 +190,16 @@ class Aims {
     return a;
   }
 
+  // The same, in a game of its own (at 800 × 1280) of the scene in the given mode; there must be
+  // no other Game at the time. The points hold for every game of that scene.
+  static Aims MeasureScene(const std::string& scene, Mode mode) {
+    SetFlags(mode);
+    Game g;
+    g.Load(scene);
+    g.Frame();
+    return Measure(g);
+  }
+
   bool ok() const { return ok_; }
   float planeZ() const { return planeZ_; }
   // How far dart `slot` (1 to 3) moves sideways and up between its release and its landing.
@@ -220,5 +233,51 @@ class Aims {
   float planeZ_ = 0;
   eng::Vec2 flight_[3]{};
 };
+
+// ---- What a dart struck, as the game logged it ----
+
+// The region named by a hit's log line in any game ("Triple 20", "T20", "Outer Bull  -> 25pts"),
+// "Miss" for a miss; empty for any other line.
+inline std::string RegionOfLine(const std::string& line) {
+  static const std::map<std::string, std::string> regions = [] {
+    std::map<std::string, std::string> m;
+    for (const HitRow& r : HitTable())
+      for (const std::string* msg : {&r.x01Message, &r.cricketMessage, &r.cricketBotMessage}) m[*msg] = r.name;
+    m["Miss"] = "Miss";
+    return m;
+  }();
+  auto it = regions.find(line);
+  return it == regions.end() ? "" : it->second;
+}
+
+// The number of the sector a region lies in (20 for "T20"), 0 for the bulls and the boundary.
+inline int SectorOf(const std::string& region) {
+  if (region.empty() || region == "Miss" || region == "Inner Bull" || region == "OuterBull" ||
+      region == "Numbers_No_Score")
+    return 0;
+  return std::atoi(region.c_str() + (region[0] == 'D' || region[0] == 'T' ? 1 : 0));
+}
+
+// Places a dart from the controller's second template (the bot's) at a world point and throws
+// it as the bot does, in the game's current scene; the region it struck ("Miss" past the
+// board, empty when it stuck on something that is not a region). Destroys it afterwards. The
+// hit counts in the game as any dart's: give each throw a fresh scene.
+template <class C>
+std::string ThrowLikeTheBot(Game& g, eng::Vec3 point) {
+  C& c = g.Get<C>();
+  eng::Object& d = g.scene().Instantiate(c.dart2, "botFitDart", point, C::kPickUpEuler);
+  g.Frame();
+  C::Launch(d, C::kImpulse);
+  const size_t from = g.log.size();
+  std::string struck;
+  g.Until([&] {
+    for (size_t i = from; i < g.log.size(); ++i)
+      if (std::string r = RegionOfLine(g.log[i]); !r.empty()) struck = r;
+    return !struck.empty() || (d.body() && d.body()->frozen());
+  }, 2);
+  g.scene().Destroy(&d);
+  g.Frame();
+  return struck;
+}
 
 }  // namespace test

@@ -76,15 +76,44 @@ int main(int argc, char** argv) {
          Throw(e, 0.62f, 0.6f);
        }},
       {"paused", "practiceGame", [](eng::Engine& e, int, int) { Tap(e, layout::practice::kPauseButton); }},
+      {"pvp", "pVp",
+       [](eng::Engine& e, int, int) {
+         Throw(e, 0.45f, 0.55f);
+         Throw(e, 0.62f, 0.6f);
+       }},
+      {"pvp-player2", "pVp",
+       [](eng::Engine& e, int, int) {
+         for (float x : {0.3f, 0.5f, 0.7f}) Throw(e, x, 0.6f);
+         Frames(e, 90);
+         Throw(e, 0.5f, 0.62f);
+       }},
+      {"pvb", "pVb",
+       [](eng::Engine& e, int, int) {
+         Throw(e, 0.45f, 0.55f);
+       }},
+      {"pvb-bot", "pVb",
+       [](eng::Engine& e, int, int) {
+         for (float x : {0.3f, 0.5f, 0.7f}) Throw(e, x, 0.6f);
+         Frames(e, 60 * 6);  // the bot's first dart is out, the second on its way
+       }},
+      {"pvb-bot-ready", "pVb",
+       [](eng::Engine& e, int, int) {
+         for (float x : {0.3f, 0.5f, 0.7f}) Throw(e, x, 0.6f);
+         Frames(e, 60 * 5);  // the bot's first dart hangs, ready
+       }},
       {"win-1", "win", nullptr}, {"win-2", "win", nullptr}, {"win-3", "win", nullptr}, {"win-4", "win", nullptr},
   };
   for (auto [w, h] : sizes)
     for (const Shot& s : shots) {
-      mainMenuScript::isPractice = true;
+      const std::string scene = s.scene;
+      mainMenuScript::isPractice = scene != "pVp" && scene != "pVb";
+      mainMenuScript::isPvP = scene == "pVp";
+      mainMenuScript::isPvB = scene == "pVb";
       selectGameScript::is301 = true;
       eng::Engine engine(w, h, "", 1);
       engine.logSink = [](std::string_view) {};
       engine.settings.SetText("p1", "Ann");
+      engine.settings.SetText("p2", "Bob");
       const std::string name = s.name;
       if (name.rfind("win-", 0) == 0) engine.settings.SetInt("winOrLose", name.back() - '0');
       game::RegisterScenes(engine);

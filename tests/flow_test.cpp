@@ -81,8 +81,8 @@ TEST_F(Flow, WelcomeToPracticeThroughTheLoadingSecond) {
 }
 
 TEST_F(Flow, ModeAndTypeChooseTheMatchScene) {
-  // {mode button, type button, the scene asked for}. The match scenes other than the practice
-  // game come with the matches; asking for one is reported and the selection stays.
+  // {mode button, type button, the scene asked for}. The Cricket scenes come with the Cricket
+  // matches; until then asking for one is reported and the selection stays.
   struct Case {
     eng::Rect mode, type;
     bool viaNames;
@@ -102,9 +102,10 @@ TEST_F(Flow, ModeAndTypeChooseTheMatchScene) {
     Press(c.type);
     g->Seconds(1.1);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    if (std::string(c.scene) == "practiceGame")
-      EXPECT_EQ(Scene(), "practiceGame");
-    else
+    const std::string scene = c.scene;
+    if (scene == "practiceGame" || scene == "pVp" || scene == "pVb")
+      EXPECT_EQ(Scene(), scene);
+    else if (Scene() != scene)
       EXPECT_NE(err.find(std::string("\"") + c.scene + "\""), std::string::npos) << c.scene << ": " << err;
   }
 }

@@ -171,8 +171,11 @@ TEST_F(DartGames, EachGameGetsItsRowsEffectAndMessage) {
        [](DartGames& t) { return t.Get<crickVbotScript>().p2_B == 1; }, &crickVbotScript::flag},
   };
   for (const Case& c : cases) {
-    engine.LoadSceneNow("table");
     test::SetFlags(c.mode);
+    engine.LoadSceneNow("table");
+    Get<practiceGameScript>().score = 0;
+    Get<pVpScript>().score1 = Get<pVpScript>().score2 = 0;
+    Get<pVbScript>().score1 = Get<pVbScript>().score2 = 0;
     GameController::p1Active = !c.p2;
     GameController::p2Active = c.p2;
     AllFlagsUp();
@@ -191,13 +194,14 @@ TEST_F(DartGames, EachGameGetsItsRowsEffectAndMessage) {
 
 TEST_F(DartGames, TheBoundaryClearsEveryFlagAndADartIsNotARegion) {
   test::SetFlags({.pvp = true, .is301 = true});
+  engine.LoadSceneNow("table");
   AllFlagsUp();
   log.clear();
   Strike("Numbers_No_Score");
   EXPECT_EQ(log.back(), "Boundary || No score");
   for (bool f : {practiceGameScript::flag, pVpScript::flag, pVbScript::flag, crickScript::flag, crickVbotScript::flag})
     EXPECT_FALSE(f);
-  EXPECT_EQ(Get<pVpScript>().score1, 0);
+  EXPECT_EQ(Get<pVpScript>().score1, 301);
 
   pVpScript::flag = true;
   Dart& stuck = Strike("dartClone1");  // an earlier dart: stuck, unresolved
@@ -206,7 +210,7 @@ TEST_F(DartGames, TheBoundaryClearsEveryFlagAndADartIsNotARegion) {
   // A second contact after a region applies nothing more.
   Dart& d = Strike("T20");
   d.OnContact(*engine.scene().Find("OuterBull"));
-  EXPECT_EQ(Get<pVpScript>().score1, -60);
+  EXPECT_EQ(Get<pVpScript>().score1, 241);
   test::SetFlags({});
 }
 

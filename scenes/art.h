@@ -145,4 +145,15 @@ eng::ClipRef LoseSound(std::string name = "loseAudio");  // a falling motif
 // screen may have its own colour.
 eng::ClipRef MenuMusic(std::string name = "music", int variant = 0);
 
+// ---- The Cricket mark board ----------------------------------------------------------------
+// The mark symbols for 0, 1, 2 and 3 or more marks (score0 ... score3).
+eng::PictureRef MarkSymbol(std::string name, int marks);
+// The panel the scene shows behind the mark board (layout::markBoard::kPanel): the targets
+// over their columns and whose row is which, painted at `scale` pixels per reference unit.
+struct MarkBoardRows {
+  std::string label1, label2;
+  Color color1, color2;
+};
+eng::Image MarkBoardPanel(Vec2 scale, const MarkBoardRows& rows);
+
 }  // namespace art

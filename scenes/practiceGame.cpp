@@ -12,14 +12,9 @@ void BuildPracticeGame(eng::Scene& scene) {
   Stage stage = BuildStage(scene, "practiceGame", "mainGame");
   eng::Object& label = AddScoreLabel(scene, "score3DText", layout::practice::kScoreLabel, 3.2f);
 
-  auto& c = stage.controller->Add<practiceGameScript>();
-  c.dart = stage.dart;
-  c.t1 = stage.markers[0], c.t2 = stage.markers[1], c.t3 = stage.markers[2];
+  auto& c = AddController<practiceGameScript>(stage);
   c.score3DText = label.Get<eng::TextLabel>();
   c.pActive = art::PlayerBadge("pActive", true, "P1");
-  c.pauseBtn = art::PauseButton();
-  c.PausePopUp = stage.pausePopUp;
-  stage.pausePopUp->Get<pauseOverlay>()->game = &c;
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@ void RegisterScenes(eng::Engine& engine) {
   engine.Register("practiceGame", BuildPracticeGame);
   engine.Register("pVp", BuildPvP);
   engine.Register("pVb", BuildPvB);
+  engine.Register("cricket", BuildCricket);
   engine.Register("win", BuildWin);
 }
 

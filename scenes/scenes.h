@@ -20,6 +20,7 @@ void BuildPvP(eng::Scene& scene);
 void BuildPvB(eng::Scene& scene);
 // "pVb" with its board (and camera) shifted elsewhere: for tools/bot-fit.
 void BuildPvBAt(eng::Scene& scene, eng::Vec2 boardShift);
+void BuildCricket(eng::Scene& scene);
 void BuildWin(eng::Scene& scene);
 
 }  // namespace game

@@ -15,6 +15,24 @@ namespace game {
 
 namespace {
 
+// A square facing the thrower, `half` from its middle to each side, at depth z, showing the
+// picture unlit.
+eng::Mesh Quad(eng::Image picture, float half, float z) {
+  eng::Mesh m;
+  m.texture = std::make_shared<eng::Image>(std::move(picture));
+  m.unlit = true;
+  const eng::Vec2 corners[] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+  for (eng::Vec2 c : corners) {
+    eng::Vertex v;
+    v.position = {c.x * half, c.y * half, z};
+    v.normal = {0, 0, -1};
+    v.uv = {(c.x + 1) * 0.5f, (1 - c.y) * 0.5f};
+    m.vertices.push_back(v);
+  }
+  m.indices = {0, 1, 2, 0, 2, 3};
+  return m;
+}
+
 // The wall far behind the board: a soft pool of light around the board fading to the dark of
 // the room. It stands past the miss line (z = 10) and has no collider, so a dart that misses
 // the board still counts as a miss.
@@ -23,21 +41,7 @@ eng::Mesh WallMesh() {
   art::Canvas canvas(kSize, kSize);
   // The edge is the scene's clear colour, so the wall has no visible border.
   canvas.Fill(art::Paint::Radial({kSize * 0.5f, kSize * 0.47f}, kSize * 0.4f, art::Hex(0x1d3560), art::Hex(0x091326)));
-  eng::Mesh m;
-  auto img = std::make_shared<eng::Image>(canvas.Release());
-  m.texture = img;
-  m.unlit = true;
-  const float h = 140, z = 60;
-  const eng::Vec2 corners[] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
-  for (eng::Vec2 c : corners) {
-    eng::Vertex v;
-    v.position = {c.x * h, c.y * h, z};
-    v.normal = {0, 0, -1};
-    v.uv = {(c.x + 1) * 0.5f, (1 - c.y) * 0.5f};
-    m.vertices.push_back(v);
-  }
-  m.indices = {0, 1, 2, 0, 2, 3};
-  return m;
+  return Quad(canvas.Release(), 140, 60);
 }
 
 eng::Prefab DartPrefab(uint32_t flightColor) {
@@ -133,6 +137,17 @@ eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 refer
   auto& anchor = o.Add<ScreenAnchor>();
   anchor.point = referencePoint;
   anchor.planeZ = -20;
+  return o;
+}
+
+eng::Object& AddScreenPanel(eng::Scene& scene, const char* name, eng::Rect rect, float planeZ, eng::Image picture) {
+  eng::Object& o = scene.Create(name);
+  o.mesh = std::make_shared<const eng::Mesh>(Quad(std::move(picture), 0.5f, 0));
+  auto& anchor = o.Add<ScreenAnchor>();
+  anchor.point = layout::Centre(rect);
+  anchor.size = {rect.w, rect.h};
+  anchor.planeZ = planeZ;
+  anchor.Place();
   return o;
 }
 

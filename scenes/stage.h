@@ -10,6 +10,8 @@
 #include <array>
 
 #include "engine/engine.h"
+#include "scenes/art.h"
+#include "scripts/pauseOverlay.h"
 
 namespace game {
 
@@ -42,6 +44,24 @@ struct Stage {
 // depth): the player's screen and throws stay exactly those of an unshifted scene, while
 // points given in world units (the bot's placements) meet the board elsewhere.
 Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag, eng::Vec2 shift = {0, 0});
+
+// A game's controller on the stage's object, given what every game takes from the stage: the
+// dart templates, the markers, the pause button and the pause overlay that it drives.
+template <class C>
+C& AddController(Stage& stage) {
+  auto& c = stage.controller->Add<C>();
+  c.dart = stage.dart;
+  c.dart2 = stage.dart2;
+  c.t1 = stage.markers[0], c.t2 = stage.markers[1], c.t3 = stage.markers[2];
+  c.pauseBtn = art::PauseButton();
+  c.PausePopUp = stage.pausePopUp;
+  stage.pausePopUp->Get<pauseOverlay>()->game = &c;
+  return c;
+}
+
+// A picture on a quad that covers a rectangle of the reference layout, on the plane z =
+// planeZ (in front of the board, behind the darts held at z = -15 and nearer).
+eng::Object& AddScreenPanel(eng::Scene& scene, const char* name, eng::Rect rect, float planeZ, eng::Image picture);
 
 // A 3D text label held by a controller field, anchored to a point of the reference layout.
 eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 referencePoint, float height);

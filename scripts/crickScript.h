@@ -1,14 +1,27 @@
-// The Cricket match between two players (also practice Cricket): the fields the dart writes.
+// The Cricket match between two players who share the phone, also played as practice Cricket
+// (then without names): three darts a turn, and the first side with three marks on each of
+// 20, 19, 18, 17, 16, 15 and the bull has won.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/object.h"
+#include "scripts/cricketMatch.h"
 
-class crickScript : public eng::Component {
+class crickScript : public CricketMatch<crickScript, Match> {
  public:
   static inline int32_t turn = 0;
   static inline bool flag = false;
-  int32_t p1_20 = 0, p2_20 = 0, p1_19 = 0, p2_19 = 0, p1_18 = 0, p2_18 = 0, p1_17 = 0, p2_17 = 0;
-  int32_t p1_16 = 0, p2_16 = 0, p1_15 = 0, p2_15 = 0, p1_B = 0, p2_B = 0;
+  static constexpr ThrowRules kRules{.secondTemplateForP2 = true,
+                                     .thirdImpulse = {0, 30, 120},
+                                     .pickUpLog = ThrowRules::PickUpLog::TurnAndDartCount,
+                                     .restartScene = "cricket"};
+
+  // Scene values.
+  eng::StyleRef player2;  // player 2's name
+
+  void Start() override;
+  void Update() override;
+  void OnGUI() override;
+
+  void NextTurn();
 };

@@ -109,6 +109,26 @@ inline constexpr MatchSides cricVbot{
 namespace markBoard {
 inline constexpr float kColumns[7] = {355, 415, 475, 535, 595, 655, 705};
 inline constexpr float kRows[2] = {1015, 1060};
+
+// The symbol for 0, 1, 2 and 3 or more marks: how far below the row's y it starts, and its size.
+struct Symbol {
+  float dy, w, h;
+};
+inline constexpr Symbol kSymbols[4] = {{10, 21, 8}, {0, 15, 31}, {0, 26, 30}, {0, 35, 35}};
+
+// Where the symbol `symbol` (0..3) of a column (0..6) and a row (0 player 1, 1 player 2) goes.
+constexpr eng::Rect SymbolRect(int symbol, int column, int row) {
+  const Symbol& s = kSymbols[symbol];
+  return {kColumns[column], kRows[row] + s.dy, s.w, s.h};
+}
+
+// What the scene puts around the symbols (the GUI draws only the symbols): a panel behind
+// them, a heading with the targets over the columns, and a label for whose row it is.
+inline constexpr eng::Rect kPanel{40, 962, 720, 146};
+inline constexpr float kHeadingY = 985;        // the middle of the targets' heading
+inline constexpr float kColumnMiddle = 16;     // from a column's x to the middle of its symbols
+inline constexpr float kRowLabelX = 70;        // where the rows' labels begin
+inline constexpr float kRowMiddle = 17;        // from a row's y to the middle of its symbols
 }  // namespace markBoard
 
 }  // namespace layout

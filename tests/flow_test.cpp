@@ -103,7 +103,7 @@ TEST_F(Flow, ModeAndTypeChooseTheMatchScene) {
     g->Seconds(1.1);
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string scene = c.scene;
-    if (scene == "practiceGame" || scene == "pVp" || scene == "pVb")
+    if (scene == "practiceGame" || scene == "pVp" || scene == "pVb" || scene == "cricket")
       EXPECT_EQ(Scene(), scene);
     else if (Scene() != scene)
       EXPECT_NE(err.find(std::string("\"") + c.scene + "\""), std::string::npos) << c.scene << ": " << err;
@@ -276,7 +276,7 @@ TEST_F(Flow, TheResultScreenShowsEachOutcomeAndPlaysOnce) {
 }
 
 TEST_F(Flow, TheResultScreensButtons) {
-  // Practice 301 restarts the practice game; practice Cricket asks for "cricket".
+  // Practice 301 restarts the practice game; practice Cricket the two-sided "cricket".
   test::SetFlags({.practice = true, .is301 = true});
   g->engine.settings.SetInt("winOrLose", 3);
   g->Load("win");
@@ -289,10 +289,11 @@ TEST_F(Flow, TheResultScreensButtons) {
   test::SetFlags({.practice = true, .cricket = true});
   g->Load("win");
   g->Frame();
-  ::testing::internal::CaptureStderr();
   Press(kRestart);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("\"cricket\""), std::string::npos);
+  EXPECT_EQ(Scene(), "cricket");
 
+  g->Load("win");
+  g->Frame();
   g->engine.settings.SetInt("winOrLose", 2);
   Press(kMenu);
   EXPECT_EQ(Scene(), "mainMenu");

@@ -9,6 +9,8 @@
 
 #include "engine/platform/runner.h"
 #include "scenes/scenes.h"
+#include "scripts/cricketRules.h"
+#include "scripts/crickScript.h"
 #include "scripts/mainMenuScript.h"
 #include "scripts/practiceGameScript.h"
 #include "scripts/selectGameScript.h"
@@ -40,6 +42,17 @@ void Throw(eng::Engine& e, float fx, float fy) {
   e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, x, y)});
   e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Move, x, y - 30), Ev(eng::Event::Kind::Up, x, y - 30)});
   Frames(e, 40);
+}
+
+// A half-played Cricket board: each side's marks on 20, 19, 18, 17, 16, 15 and the bull.
+template <class C>
+void SetMarks(eng::Engine& e, cricket::Marks side1, cricket::Marks side2) {
+  C& c = *e.scene().FindComponent<C>();
+  for (size_t i = 0; i < cricket::kTargets.size(); ++i) {
+    *cricket::Counter(c, 1, cricket::kTargets[i]) = side1[i];
+    *cricket::Counter(c, 2, cricket::kTargets[i]) = side2[i];
+  }
+  Frames(e, 2);
 }
 
 }  // namespace
@@ -101,15 +114,22 @@ int main(int argc, char** argv) {
          for (float x : {0.3f, 0.5f, 0.7f}) Throw(e, x, 0.6f);
          Frames(e, 60 * 5);  // the bot's first dart hangs, ready
        }},
+      {"cricket", "cricket",
+       [](eng::Engine& e, int, int) {
+         SetMarks<crickScript>(e, {3, 3, 2, 1, 0, 0, 0}, {4, 1, 0, 2, 3, 0, 1});
+         Throw(e, 0.5f, 0.62f);
+       }},
       {"win-1", "win", nullptr}, {"win-2", "win", nullptr}, {"win-3", "win", nullptr}, {"win-4", "win", nullptr},
   };
   for (auto [w, h] : sizes)
     for (const Shot& s : shots) {
       const std::string scene = s.scene;
-      mainMenuScript::isPractice = scene != "pVp" && scene != "pVb";
-      mainMenuScript::isPvP = scene == "pVp";
-      mainMenuScript::isPvB = scene == "pVb";
-      selectGameScript::is301 = true;
+      const bool cricket = scene == "cricket" || scene == "cricVbot";
+      mainMenuScript::isPractice = scene != "pVp" && scene != "pVb" && !cricket;
+      mainMenuScript::isPvP = scene == "pVp" || scene == "cricket";
+      mainMenuScript::isPvB = scene == "pVb" || scene == "cricVbot";
+      selectGameScript::is301 = !cricket;
+      selectGameScript::isCricket = cricket;
       eng::Engine engine(w, h, "", 1);
       engine.logSink = [](std::string_view) {};
       engine.settings.SetText("p1", "Ann");

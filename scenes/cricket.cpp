@@ -1,0 +1,50 @@
+// The Cricket scenes: "cricket", two players on one phone (also practice Cricket), and
+// "cricVbot", the player against the bot. Around the GUI's mark symbols the scene shows a panel
+// with the targets over their columns and whose row is which.
+#include <string>
+
+#include "scenes/art.h"
+#include "scenes/scenes.h"
+#include "scenes/stage.h"
+#include "scripts/crickScript.h"
+#include "scripts/layout.h"
+#include "scripts/mainMenuScript.h"
+
+namespace game {
+
+namespace {
+
+// Between the board (z = -8) and the darts the player holds (z = -15).
+constexpr float kPanelZ = -13;
+
+// The mark symbols, and the panel behind them painted for this screen.
+template <class C>
+void AddMarkBoard(eng::Scene& scene, C& c, const art::MarkBoardRows& rows) {
+  c.score0 = art::MarkSymbol("score0", 0);
+  c.score1 = art::MarkSymbol("score1", 1);
+  c.score2 = art::MarkSymbol("score2", 2);
+  c.score3 = art::MarkSymbol("score3", 3);
+  const eng::Engine& e = eng::app();
+  const eng::Vec2 scale(float(e.screenWidth()) / layout::kWidth, float(e.screenHeight()) / layout::kHeight);
+  AddScreenPanel(scene, "markBoard", layout::markBoard::kPanel, kPanelZ, art::MarkBoardPanel(scale, rows));
+}
+
+}  // namespace
+
+void BuildCricket(eng::Scene& scene) {
+  Stage stage = BuildStage(scene, "cricket", "mainGameCric");
+  auto& c = AddController<crickScript>(stage);
+  c.pActive = art::PlayerBadge("pActive", true, "TURN");
+  c.pDactive = art::PlayerBadge("pDactive", false, "WAIT");
+  c.player1 = art::PlayerNameStyle("player1");
+  c.player2 = art::PlayerNameStyle("player2");
+  // The rows carry the players' names, as the name entry left them (practice: none).
+  std::string name1 = "P1", name2 = "P2";
+  if (!mainMenuScript::isPractice) {
+    if (std::string n = eng::Settings().GetText("p1"); !n.empty()) name1 = n;
+    if (std::string n = eng::Settings().GetText("p2"); !n.empty()) name2 = n;
+  }
+  AddMarkBoard(scene, c, {name1, name2, art::pal::kRed, art::pal::kGold});
+}
+
+}  // namespace game

@@ -34,10 +34,10 @@ void AddMarkBoard(eng::Scene& scene, C& c, const art::MarkBoardRows& rows) {
 void BuildCricket(eng::Scene& scene) {
   Stage stage = BuildStage(scene, "cricket", "mainGameCric");
   auto& c = AddController<crickScript>(stage);
-  c.pActive = art::PlayerBadge("pActive", true, "TURN");
-  c.pDactive = art::PlayerBadge("pDactive", false, "WAIT");
-  c.player1 = art::PlayerNameStyle("player1");
-  c.player2 = art::PlayerNameStyle("player2");
+  c.pActive = art::PlayerBox("pActive", art::Who::Player, true);
+  c.pDactive = art::PlayerBox("pDactive", art::Who::Player, false);
+  c.player1 = art::MatchNameStyle("player1", art::kDartFlights1);
+  c.player2 = art::MatchNameStyle("player2", art::kDartFlights2);
   // The rows carry the players' names, as the name entry left them (practice: none).
   std::string name1 = "P1", name2 = "P2";
   if (!mainMenuScript::isPractice) {

@@ -11,19 +11,6 @@ namespace game {
 
 namespace {
 
-// What both matches take from the stage.
-template <class C>
-C& AddController(Stage& stage) {
-  auto& c = stage.controller->Add<C>();
-  c.dart = stage.dart;
-  c.dart2 = stage.dart2;
-  c.t1 = stage.markers[0], c.t2 = stage.markers[1], c.t3 = stage.markers[2];
-  c.pauseBtn = art::PauseButton();
-  c.PausePopUp = stage.pausePopUp;
-  stage.pausePopUp->Get<pauseOverlay>()->game = &c;
-  return c;
-}
-
 eng::TextLabel* Label(eng::Scene& scene, const char* field, eng::Vec2 at, float height) {
   return AddScoreLabel(scene, field, at, height).Get<eng::TextLabel>();
 }

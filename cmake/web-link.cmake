@@ -1,6 +1,6 @@
-# The browser build's page: darts.js, darts.wasm and darts.data (the font subset) linked into
-# DARTS_WEB_DIR beside our own index.html and page scripts from web/. Included by the top-level
-# CMakeLists.txt after the darts target exists.
+# The browser build's page: darts.js and darts.wasm (with the font subset inside) linked into
+# DARTS_WEB_DIR, and our own index.html, page script and service worker from web/ around
+# them. Included by the top-level CMakeLists.txt after the darts target exists.
 
 set(DARTS_WEB_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the browser build's page is written")
 option(DARTS_WEB_LTO "Link-time optimisation of the game's own code in the browser build" ON)
@@ -27,17 +27,24 @@ target_link_options(darts PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=2
   -sMAX_WEBGL_VERSION=2
-  # A file system for the font and for the settings in IndexedDB.
+  # A file system for the settings in IndexedDB, and the font inside the .wasm: it comes with
+  # the code, in the one download that compiles as it streams, with no request of its own.
   -sFILESYSTEM=1
   -lidbfs.js
-  "--preload-file=${DARTS_FONT_FILE}@${DARTS_FONT}"
+  "--embed-file=${DARTS_FONT_FILE}@${DARTS_FONT}"
   "--pre-js=${_web}/darts-pre.js"
   "--js-library=${_web}/darts-library.js"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_em_funcs}")
 set_property(TARGET darts APPEND PROPERTY LINK_DEPENDS
   "${_web}/darts-pre.js" "${_web}/darts-library.js" "${DARTS_FONT_FILE}")
 
-# The page itself: copied as it is; a change re-runs the copy.
-foreach(f index.html darts-page.js manifest.webmanifest)
-  configure_file("${_web}/${f}" "${DARTS_WEB_DIR}/${f}" COPYONLY)
-endforeach()
+# The site: the page of web/ around what emcc wrote, with the build's version in every file
+# name the page loads, the service worker, the icons, and .br and .gz twins of each file
+# (web/site/build.mjs). Runs after every link, and when a page file changes.
+file(GLOB _web_page CONFIGURE_DEPENDS "${_web}/*.html" "${_web}/*.js" "${_web}/*.webmanifest" "${_web}/site/*")
+find_program(DARTS_NODE node REQUIRED)
+add_custom_target(darts_site ALL
+  COMMAND "${DARTS_NODE}" "${_web}/site/build.mjs" "${DARTS_WEB_DIR}"
+  DEPENDS darts ${_web_page}
+  COMMENT "The site: version, service worker, icons, compressed files"
+  VERBATIM)

@@ -9,6 +9,12 @@
 'use strict';
 
 (function () {
+  // The build's version (web/site/build.mjs) names every file the page loads.
+  var pageScript = document.currentScript;
+  var version = (pageScript && pageScript.dataset.version) || '';
+  var versioned = function (file) { return version ? file + '?v=' + version : file; };
+  var wasmBytes = Number(pageScript && pageScript.dataset.wasmBytes) || 0;
+
   var canvas = document.getElementById('canvas');
   var input = document.getElementById('text');
   var loading = document.getElementById('loading');
@@ -66,33 +72,35 @@
 
   // --- loading -------------------------------------------------------------------------------
 
-  var progress = { wasm: [0, 0], data: [0, 0] };  // [bytes arrived, bytes expected]
+  var progress = [0, wasmBytes];  // bytes of darts.wasm arrived, expected (uncompressed)
 
   function showProgress() {
-    var got = progress.wasm[0] + progress.data[0], total = progress.wasm[1] + progress.data[1];
+    var got = progress[0], total = progress[1];
     var f = total > 0 ? Math.min(got / total, 1) : 0;
     bar.style.width = (f * 100).toFixed(1) + '%';
     loadingText.textContent = total > 0 ? 'Loading… ' + Math.round(f * 100) + '%' : 'Loading…';
   }
 
-  // The .wasm file compiles while it streams in; the bytes are counted on the way for the bar.
+  // The .wasm file (with the font inside) compiles while it streams in; the bytes are counted
+  // on the way for the bar. Its size comes from the build: a compressed response's length
+  // says nothing about the bytes it unpacks to.
   function instantiateWasm(imports, receive) {
-    fetch('darts.wasm', { credentials: 'same-origin' }).then(function (res) {
+    fetch(versioned('darts.wasm'), { credentials: 'same-origin' }).then(function (res) {
       if (!res.ok) throw new Error('darts.wasm: HTTP ' + res.status);
-      progress.wasm[1] = Number(res.headers.get('Content-Length')) || 0;
+      if (!progress[1] && !res.headers.get('Content-Encoding')) progress[1] = Number(res.headers.get('Content-Length')) || 0;
       showProgress();
       var canStream = res.body && typeof TransformStream === 'function' &&
                       typeof WebAssembly.instantiateStreaming === 'function';
       if (!canStream) {
         return res.arrayBuffer().then(function (bytes) {
-          progress.wasm[0] = progress.wasm[1] = bytes.byteLength;
+          progress[0] = progress[1] = bytes.byteLength;
           showProgress();
           return WebAssembly.instantiate(bytes, imports);
         });
       }
       var counted = res.body.pipeThrough(new TransformStream({
         transform: function (chunk, out) {
-          progress.wasm[0] += chunk.byteLength;
+          progress[0] += chunk.byteLength;
           showProgress();
           out.enqueue(chunk);
         },
@@ -115,11 +123,6 @@
     canvas: canvas,
     print: function (line) { console.log(line); },
     printErr: function (line) { lastError = line; console.warn(line); },
-    // emscripten reports the packaged data's download as "... (arrived/expected)".
-    setStatus: function (text) {
-      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) { progress.data = [Number(m[1]), Number(m[2])]; showProgress(); }
-    },
     instantiateWasm: instantiateWasm,
     onAbort: function (what) {
       failWith('The game stopped',
@@ -147,6 +150,7 @@
         loading.hidden = true;
         console.debug('frame 1 at ' + now.toFixed(0) + ' ms');
         watchAudio();
+        keepForOffline();
       } else {
         stats.interval.push(now - lastFrameAt);
       }
@@ -303,6 +307,34 @@
     if (onField) { focusInput(); preFocus = 3; }
   });
 
+  // --- playing offline -----------------------------------------------------------------------
+  //
+  // Once the game runs (so that nothing it needs first waits behind it), the service worker
+  // (sw.js) keeps this build's files; the next visit starts from them, with or without a
+  // network. Where the browser refuses service workers (not https, private modes) the game
+  // plays on as it is and only needs the network next time.
+  function keepForOffline() {
+    if (!version) return;  // a page not made by the build has no worker
+    if (!navigator.serviceWorker) { console.info('darts: offline play unavailable (no service workers)'); return; }
+    // The worker's address names the build, so that a new build installs its own worker at
+    // once. The files are kept once this build's worker is active with its cache filled (it
+    // fills it as it installs, and deletes older builds' caches as it takes over).
+    navigator.serviceWorker.register(versioned('sw.js'), { scope: './' }).then(function (reg) {
+      var name = 'darts-' + version, tries = 0;
+      (function check() {
+        caches.has(name).then(function (has) {
+          return has && caches.open(name).then(function (c) { return c.match(versioned('darts.wasm')); });
+        }).then(function (kept) {
+          var mine = reg.active && reg.active.state === 'activated' && reg.active.scriptURL.indexOf('v=' + version) >= 0;
+          if (kept && mine) console.info('darts: kept for offline play');
+          else if (++tries < 240) setTimeout(check, 250);
+        }, function () { /* no cache storage here */ });
+      })();
+    }, function (e) {
+      console.info('darts: offline play unavailable (' + (e && e.message || e) + ')');
+    });
+  }
+
   // --- start ---------------------------------------------------------------------------------
 
   if (!hasWebGL2()) {
@@ -312,9 +344,10 @@
              'WebGL 2 is not available');
     return;
   }
+  if (version) console.info('darts: build ' + version);
   showProgress();
   var script = document.createElement('script');
-  script.src = 'darts.js';
+  script.src = versioned('darts.js');
   script.async = true;
   script.onerror = function () {
     failWith('The game did not load', 'Its code could not be fetched. Check the connection and reload.',

@@ -1,8 +1,16 @@
 // A small static file server for the browser build: GET and HEAD of the files under one folder,
 // with the MIME types the page needs (application/wasm for streaming compilation), nothing
-// cached, nothing listed. Used by tools/serve-web.sh and by the browser tests.
+// listed. Used by tools/serve-web.sh and by the browser tests. What a static host should do
+// the same way (the README says so too):
+//   - a file with a .br or .gz twin beside it (web/site/build.mjs writes them) is sent as that
+//     twin with Content-Encoding, when the browser accepts it (Vary: Accept-Encoding);
+//   - every answer has a validator (ETag, Last-Modified), and a repeated request that still
+//     matches gets 304 Not Modified without the file;
+//   - an address with the build's version (?v=...) never changes: browsers keep it a year;
+//     everything else (index.html, sw.js, the manifest and icons) is asked about each time.
 //
 //   node web/serve.mjs [--root DIR] [--host ADDR] [--port N]     (default 127.0.0.1:8080)
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { createReadStream, promises as fs } from 'node:fs';
 import path from 'node:path';
@@ -39,6 +47,29 @@ export function resolveUnder(root, urlPath) {
   return full;
 }
 
+// The compressed twin of a file to send for an Accept-Encoding header: 'br', 'gzip' or null.
+async function twin(file, accept = '') {
+  const taken = new Set();
+  for (const part of accept.split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';').map((x) => x.trim());
+    const q = params.find((x) => x.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) taken.add(name);
+  }
+  for (const [name, ext] of [['br', 'br'], ['gzip', 'gz']]) {
+    if (!taken.has(name)) continue;
+    try {
+      if ((await fs.stat(`${file}.${ext}`)).isFile()) return name;
+    } catch { /* no twin */ }
+  }
+  return null;
+}
+
+// Whether an If-None-Match header names this ETag (or is *).
+function matches(header, etag) {
+  if (!header) return false;
+  return header.split(',').some((t) => { t = t.trim(); return t === '*' || t === etag || t === `W/${etag}`; });
+}
+
 // Starts serving root; resolves to { server, url } once it listens (port 0: any free port).
 export function serve({ root, host = '127.0.0.1', port = 8080, log = () => {} }) {
   const absRoot = path.resolve(root);
@@ -58,15 +89,31 @@ export function serve({ root, host = '127.0.0.1', port = 8080, log = () => {} })
       return reply(404, 'not found');
     }
     if (!stat.isFile()) return reply(404, 'not found');
-    res.writeHead(200, {
+    const encoding = await twin(file, req.headers['accept-encoding']);
+    const sent = encoding ? `${file}.${encoding === 'br' ? 'br' : 'gz'}` : file;
+    const sentStat = encoding ? await fs.stat(sent) : stat;
+    // The validator names the bytes sent: each encoding has its own.
+    const etag = '"' + createHash('sha1').update(`${sent}:${sentStat.size}:${sentStat.mtimeMs}`).digest('base64url').slice(0, 20) + '"';
+    const versioned = /[?&]v=[0-9a-f]+(&|$)/.test(req.url || '');
+    const headers = {
       'Content-Type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
-      'Content-Length': stat.size,
-      'Cache-Control': 'no-cache',
+      'Cache-Control': versioned ? 'public, max-age=31536000, immutable' : 'no-cache',
+      'ETag': etag,
+      'Last-Modified': new Date(sentStat.mtimeMs).toUTCString(),
+      'Vary': 'Accept-Encoding',
       'X-Content-Type-Options': 'nosniff',
-    });
-    log(`${req.method} ${req.url} 200`);
+    };
+    if (encoding) headers['Content-Encoding'] = encoding;
+    if (matches(req.headers['if-none-match'], etag)) {
+      res.writeHead(304, headers);
+      log(`${req.method} ${req.url} 304`);
+      return res.end();
+    }
+    headers['Content-Length'] = sentStat.size;
+    res.writeHead(200, headers);
+    log(`${req.method} ${req.url} 200${encoding ? ' ' + encoding : ''}`);
     if (req.method === 'HEAD') return res.end();
-    createReadStream(file).on('error', () => res.destroy()).pipe(res);
+    createReadStream(sent).on('error', () => res.destroy()).pipe(res);
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

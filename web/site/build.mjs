@@ -1,0 +1,64 @@
+// The last step of the browser build: turns what emcc wrote (darts.js, darts.wasm) and the page
+// of web/ into the site that is served.
+//
+//   node web/site/build.mjs SITE_DIR
+//
+// - Every file the page loads gets the build's version in its address (darts.js?v=...), so a
+//   server may let browsers keep it for a year; index.html and sw.js, which name the version,
+//   are the only files a browser must ask about again (see web/serve.mjs and the README).
+// - index.html learns the version and the sizes of what it loads (for its loading bar), and
+//   preloads darts.wasm and darts.js, so that both are on their way before any script runs.
+// - sw.js, the service worker, lists the files of this version to keep for playing offline.
+// - The icons are drawn (web/site/icons.mjs), once.
+// - Each file that compresses is written beside itself as .br (Brotli, quality 11) and .gz
+//   (gzip -9), for servers that send the compressed file as it is.
+import { createHash } from 'node:crypto';
+import { existsSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { icon, png } from './icons.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const web = path.dirname(here);
+const site = process.argv[2];
+if (!site || !existsSync(path.join(site, 'darts.wasm'))) {
+  console.error('usage: node web/site/build.mjs SITE_DIR   (a folder with darts.js and darts.wasm from emcc)');
+  process.exit(2);
+}
+const out = (f) => path.join(site, f);
+const write = (f, data) => writeFileSync(out(f), data);
+
+// The icons depend only on their drawing code.
+const ICONS = [['icon-192.png', 192, false], ['icon-512.png', 512, false], ['icon-maskable-512.png', 512, true]];
+for (const [file, size, maskable] of ICONS) {
+  const stale = !existsSync(out(file)) || statSync(out(file)).mtimeMs < statSync(path.join(here, 'icons.mjs')).mtimeMs;
+  if (stale) write(file, png(size, icon(size, { maskable })));
+}
+
+// The files every visit loads, copied or made first; the version is a hash over all of them.
+write('darts-page.js', readFileSync(path.join(web, 'darts-page.js')));
+write('manifest.webmanifest', readFileSync(path.join(web, 'manifest.webmanifest')));
+rmSync(out('darts.data'), { force: true });  // older builds loaded the font from it
+const versioned = ['darts-page.js', 'darts.js', 'darts.wasm'];
+const plain = ['manifest.webmanifest', ...ICONS.map(([f]) => f)];
+const hash = createHash('sha256');
+for (const f of [...versioned, ...plain]) hash.update(f).update(readFileSync(out(f)));
+const version = hash.digest('hex').slice(0, 12);
+
+const fill = (text) => text
+  .replaceAll('__DARTS_VERSION__', version)
+  .replaceAll('__DARTS_WASM_BYTES__', String(statSync(out('darts.wasm')).size))
+  .replaceAll('__DARTS_FILES__', JSON.stringify(['./', ...versioned.map((f) => `${f}?v=${version}`), ...plain]));
+write('index.html', fill(readFileSync(path.join(web, 'index.html'), 'utf8')));
+write('sw.js', fill(readFileSync(path.join(here, 'sw.js'), 'utf8')));
+
+// Compressed twins of everything but the pictures (PNG is compressed already).
+for (const f of ['index.html', 'sw.js', ...versioned, 'manifest.webmanifest']) {
+  const data = readFileSync(out(f));
+  write(`${f}.br`, brotliCompressSync(data, {
+    params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: data.length },
+  }));
+  write(`${f}.gz`, gzipSync(data, { level: 9 }));
+}
+console.log(`site: version ${version} in ${site}`);

@@ -1067,7 +1067,10 @@ eng::PictureRef PlayerBox(std::string name, Who who, bool active) {
     Color face1 = bot ? Hex(0x161e2e) : active ? Hex(0x9c1620) : Hex(0x2f3542);
     c.Fill(window, Paint::Vertical(ctr.y - r, face0, ctr.y + r, face1), op);
     if (bot) {
-      Robot(c, ctr + Vec2(0, 2 * u), r * 1.45f, active ? Hex(0x5cf2ff) : Hex(0x8a96a8));
+      Robot(c, ctr + Vec2(0, 3 * u), r * 1.9f, active ? Hex(0x5cf2ff) : Hex(0x8a96a8));
+      // The bot has no name label: its plate says what it is.
+      DrawText(c, "BOT", plate.Inset(plate.h * 0.3f, plate.h * 0.18f),
+               TextLook{.fill = 0.62f, .tracking = 0.12f, .color = Alpha(active ? Hex(0x9fe9ff) : Hex(0xaab0bb), op)});
     } else {
       Mask clip = Rasterize(window, c.width(), c.height());
       c.Fill(Person(ctr + Vec2(0, r * 0.1f), r * 1.9f),

@@ -43,6 +43,7 @@ eng::PictureRef Picture(std::string name, std::function<void(Canvas&)> paint);
 // ---- Colours the 3D scenes use -----------------------------------------------------------
 inline constexpr uint32_t kSceneBackdrop = eng::Rgba(9, 19, 38);     // the game scenes' clear colour
 inline constexpr uint32_t kScoreText = eng::Rgba(247, 236, 211);     // 3D score labels (cream)
+inline constexpr uint32_t kScoreTextWaiting = eng::Rgba(112, 124, 146);  // the waiting side's score
 inline constexpr uint32_t kDartFlights1 = eng::Rgba(216, 38, 47);    // player 1's flights (red)
 inline constexpr uint32_t kDartFlights2 = eng::Rgba(242, 181, 68);   // player 2's or the bot's (gold)
 

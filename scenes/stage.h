@@ -22,7 +22,7 @@ inline constexpr float kDartMass = 3;
 inline constexpr float kDartPointRadius = 0.05f;
 
 // The heights of the match scenes' 3D labels, in world units.
-inline constexpr float kMatchScoreHeight = 2.6f;
+inline constexpr float kMatchScoreHeight = 2.1f;
 inline constexpr float kBotTextHeight = 1.3f;
 
 // Where the board (with the camera and all the player sees) stands in the x01 scene against

@@ -3,6 +3,7 @@
 #include "scenes/art.h"
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
+#include "scripts/GameController.h"
 #include "scripts/layout.h"
 #include "scripts/pVbScript.h"
 #include "scripts/pVpScript.h"
@@ -11,8 +12,25 @@ namespace game {
 
 namespace {
 
+// The score of the side on turn in full colour, the waiting side's dimmed, so that whose turn
+// it is shows in the numbers as well as in the boxes.
+class TurnTint : public eng::Component {
+ public:
+  int side = 1;
+  void Update() override {
+    const bool onTurn = side == 1 ? GameController::p1Active : GameController::p2Active;
+    if (auto* label = object().Get<eng::TextLabel>()) label->color = onTurn ? art::kScoreText : art::kScoreTextWaiting;
+  }
+};
+
 eng::TextLabel* Label(eng::Scene& scene, const char* field, eng::Vec2 at, float height) {
   return AddScoreLabel(scene, field, at, height).Get<eng::TextLabel>();
+}
+
+eng::TextLabel* Score(eng::Scene& scene, const char* field, eng::Vec2 at, int side) {
+  eng::TextLabel* label = Label(scene, field, at, kMatchScoreHeight);
+  label->object().Add<TurnTint>().side = side;
+  return label;
 }
 
 }  // namespace
@@ -20,8 +38,8 @@ eng::TextLabel* Label(eng::Scene& scene, const char* field, eng::Vec2 at, float 
 void BuildPvP(eng::Scene& scene) {
   Stage stage = BuildStage(scene, "pVp", "mainGamePvP");
   auto& c = AddController<pVpScript>(stage);
-  c.p1Score = Label(scene, "p1Score", layout::pvp.score1, kMatchScoreHeight);
-  c.p2Score = Label(scene, "p2Score", layout::pvp.score2, kMatchScoreHeight);
+  c.p1Score = Score(scene, "p1Score", layout::pvp.score1, 1);
+  c.p2Score = Score(scene, "p2Score", layout::pvp.score2, 2);
   c.pActive = art::PlayerBox("pActive", art::Who::Player, true);
   c.pDactive = art::PlayerBox("pDactive", art::Who::Player, false);
   c.player1 = art::MatchNameStyle("player1", art::kDartFlights1);
@@ -33,8 +51,8 @@ void BuildPvB(eng::Scene& scene) { BuildPvBAt(scene, kBotBoardShift); }
 void BuildPvBAt(eng::Scene& scene, eng::Vec2 boardShift) {
   Stage stage = BuildStage(scene, "pVb", "mainGamePvB", boardShift);
   auto& c = AddController<pVbScript>(stage);
-  c.p1Score = Label(scene, "p1Score", layout::pvb.score1, kMatchScoreHeight);
-  c.botScore = Label(scene, "botScore", layout::pvb.score2, kMatchScoreHeight);
+  c.p1Score = Score(scene, "p1Score", layout::pvb.score1, 1);
+  c.botScore = Score(scene, "botScore", layout::pvb.score2, 2);
   c.botText = Label(scene, "botText", layout::pvb.botText, kBotTextHeight);
   c.pActive = art::PlayerBox("pActive", art::Who::Player, true);
   c.pDactive = art::PlayerBox("pDactive", art::Who::Player, false);

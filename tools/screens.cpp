@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
       {"pvb-bot", "pVb",
        [](eng::Engine& e, int, int) {
          for (float x : {0.3f, 0.5f, 0.7f}) Throw(e, x, 0.6f);
-         Frames(e, 60 * 6);  // the bot's first dart is out, the second on its way
+         Frames(e, 60 * 7);  // the bot's first dart is in, its second turn announced
        }},
       {"pvb-bot-ready", "pVb",
        [](eng::Engine& e, int, int) {

@@ -61,6 +61,21 @@ TEST_F(Program, AGamePlayedInTheWindowReplaysHeadlessToTheSameEnd) {
   EXPECT_NE(r.dump.find("\"text\": \"241\""), std::string::npos) << r.dump;
 }
 
+TEST_F(Program, MatchesPlayedInTheWindowReplayHeadlessToTheSameLogAndDump) {
+  // {fixture, seconds it ran}: a two-player 301 that Ann wins, a 301 that the player wins
+  // against the bot after one turn of the bot's.
+  const std::pair<const char*, int> games[] = {{"windowed_pvp", 22}, {"windowed_pvb", 34}};
+  for (auto [name, seconds] : games) {
+    const std::string base = name;
+    const Outcome r = Darts("--size 800x1280 --quit-after " + std::to_string(seconds) + " --replay " +
+                            Fixture((base + ".replay").c_str()).string(),
+                            base + ".settings");  // each a first run
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Read(Fixture((base + ".log").c_str()))) << name;
+    EXPECT_EQ(r.dump, Read(Fixture((base + ".dump.json").c_str()))) << name;
+  }
+}
+
 TEST_F(Program, ANewPlayersFirstGame) {
   const Outcome r = Darts("--replay " + Fixture("new_user.replay").string());
   ASSERT_EQ(r.status, 0) << r.err;

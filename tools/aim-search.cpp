@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   std::printf("# %s at %dx%d: plane z = %g; flight of darts 1, 2, 3: (%.3f, %.3f) (%.3f, %.3f) (%.3f, %.3f)\n",
               scene.c_str(), w, h, aims.planeZ(), aims.Flight(1).x, aims.Flight(1).y, aims.Flight(2).x,
               aims.Flight(2).y, aims.Flight(3).x, aims.Flight(3).y);
-  std::printf("# region: plane point (world) -> finger (pixels from the top left) -> struck\n");
+  std::printf("# region: plane point (world) -> finger (pixels from the top left) -> struck; finger for a third dart\n");
 
   std::map<std::string, std::string> regionOfMessage;
   for (const HitRow& r : HitTable()) regionOfMessage[r.x01Message] = r.name;
@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
       if (auto it = regionOfMessage.find(line); it != regionOfMessage.end()) struck = it->second;
       else if (line == "Miss") struck = "Miss";
     wrong += struck != r.name;
-    std::printf("%-17s (%7.3f, %7.3f) -> (%6.1f, %6.1f) -> %s%s\n", r.name.c_str(), p.x, p.y, f.x, f.y, struck.c_str(),
-                struck == r.name ? "" : "   <-- wrong");
+    const eng::Vec2 f3 = aims.Finger(g, r.name, 3);
+    std::printf("%-17s (%7.3f, %7.3f) -> (%6.1f, %6.1f) -> %s%s; (%6.1f, %6.1f)\n", r.name.c_str(), p.x, p.y, f.x, f.y,
+                struck.c_str(), struck == r.name ? "" : "   <-- wrong", f3.x, f3.y);
   }
   std::printf("# %d of %zu regions struck as aimed\n", int(HitTable().size()) - wrong, HitTable().size());
   return wrong ? 1 : 0;

@@ -235,24 +235,29 @@ test('practice 301 by touch: one dart a touch, a flick into the board, pause and
     await p.waitFor('turn++', { from: mark });
   }));
 
+// A canvas of 800 x 1280 pixels, the size at which tools/aim-search prints the release points
+// (pixels from the top left) that the native tests find in the same scenes: the same throws
+// must land in the same regions here.
+const CANVAS_800 = { contextOptions: { viewport: { width: 400, height: 640 }, deviceScaleFactor: 2 } };
+
+// Throws a dart from a finger at (x, y) of the 800 x 1280 canvas; the game's hit line.
+async function throwFrom(p, [x, y], what = HIT) {
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    const mark = p.mark();
+    await p.touchDown(x / 2, y / 2);
+    await p.flickUp(x / 2, y / 2, 20, 1);  // let go from where the dart was held, moving up
+    const hit = await p.waitFor(what, { from: mark, timeout: 3000 }).catch(() => null);
+    if (hit) return hit.text;
+    await p.page.waitForTimeout(300);  // the lift came a frame late: the dart went back
+  }
+  throw new Error(`no throw from ${x}, ${y}`);
+}
+
 test('practice 301 played down to zero by touch reaches the result screen', LIMIT, () =>
-  // A canvas of 800 x 1280 pixels, the size the native practice tests found these release
-  // points at (tools/aim-search): the same throws must land in the same regions here.
-  withGame({ contextOptions: { viewport: { width: 400, height: 640 }, deviceScaleFactor: 2 } }, async (p) => {
+  withGame(CANVAS_800, async (p) => {
     await startPractice(p);
     const aims = { T20: [368, 710], 1: [470, 653] };
-    const throwAt = async (region, dx = 0) => {
-      const [x, y] = [(aims[region][0] + dx) / 2, aims[region][1] / 2];
-      for (let attempt = 0; attempt < 3; ++attempt) {
-        const mark = p.mark();
-        await p.touchDown(x, y);
-        await p.flickUp(x, y, 20, 1);  // let go from where the dart was held, moving up
-        const hit = await p.waitFor(HIT, { from: mark, timeout: 3000 }).catch(() => null);
-        if (hit) return hit.text;
-        await p.page.waitForTimeout(300);  // the lift came a frame late: the dart went back
-      }
-      throw new Error(`no throw at ${region}`);
-    };
+    const throwAt = (region, dx = 0) => throwFrom(p, [aims[region][0] + dx, aims[region][1]]);
     const hits = [];
     for (const dx of [0, 14, 28]) hits.push(await throwAt('T20', dx));
     await p.waitFor('***NextTurn***   121');
@@ -262,6 +267,76 @@ test('practice 301 played down to zero by touch reaches the result screen', LIMI
     await p.waitFor('scene: win');
     await p.frames(10);
     await p.screenshot('result.png');
+  }));
+
+// The x01 match scenes' release points (tools/aim-search pVp, 800 x 1280): the first two darts
+// of a turn, and the third of a two-player turn, which has its own impulse.
+const MATCH_T20 = [385, 686], MATCH_T20_THIRD = [385, 683];
+
+test('two players by touch: names typed, three darts each, the board handed over', LIMIT, () =>
+  withGame(CANVAS_800, async (p) => {
+    await p.tapRef(REF.welcome.play);
+    await p.waitFor('scene: mainMenu');
+    await p.tapRef(REF.mainMenu.pvp);
+    await p.waitFor('scene: getNames');
+    await p.page.waitForTimeout(200);
+    await p.tapRef(REF.getNames.p1);
+    await p.page.waitForTimeout(200);
+    await p.page.keyboard.type('Ann');
+    await p.tapRef(REF.getNames.p2);
+    await p.page.waitForTimeout(200);
+    await p.page.keyboard.type('Bob');
+    await p.page.keyboard.press('Enter');
+    await p.page.waitForTimeout(200);
+    await p.tapRef(REF.getNames.submit);
+    await p.waitFor('Player 2 -> Bob');
+    await p.waitFor('scene: selectGame');
+    await p.tapRef(REF.selectGame.x301);
+    await p.waitFor('scene: pVp');
+    await p.frames(10);
+
+    const hits = [];
+    for (const [x, y] of [[MATCH_T20[0] - 8, MATCH_T20[1]], MATCH_T20, [MATCH_T20_THIRD[0] + 8, MATCH_T20_THIRD[1]]])
+      hits.push(await throwFrom(p, [x, y]));
+    assert.deepEqual(hits, ['Triple 20', 'Triple 20', 'Triple 20']);
+    const mark = p.mark();
+    await p.waitFor('wait run', { from: mark });
+    await p.waitFor('***NextTurn***', { from: mark });
+    await p.frames(10);
+    await p.screenshot('pvp-player2.png');
+    // Bob's turn: his first dart counts against his own 301.
+    assert.equal(await throwFrom(p, MATCH_T20), 'Triple 20');
+    assert.ok(p.since(mark).some((l) => l.text === 'turn : 1'));
+  }));
+
+test('against the bot on the page: the bot plays its first turn and hands the board back', LIMIT, () =>
+  withGame(CANVAS_800, async (p) => {
+    await p.tapRef(REF.welcome.play);
+    await p.waitFor('scene: mainMenu');
+    await p.tapRef(REF.mainMenu.pvb);
+    await p.waitFor('scene: selectGame');
+    await p.tapRef(REF.selectGame.x301);
+    await p.waitFor('scene: pVb');
+    await p.frames(10);
+    for (const dx of [-8, 0, 8]) await throwFrom(p, [MATCH_T20[0] + dx, MATCH_T20[1]]);
+    const mark = p.mark();
+    await p.waitFor('1 false 2 true', { from: mark });
+    // A touch during the bot's turn picks up nothing.
+    await p.page.waitForTimeout(1000);
+    await p.touchDown(200, 500);
+    await p.flickUp(200, 500, 20, 1);
+    await p.waitFor('Ready to hit', { from: mark, timeout: 5000 });
+    await p.page.waitForTimeout(300);
+    await p.screenshot('pvb-bot.png');
+    await p.waitFor('naaaa', { from: mark, timeout: 20000 });
+    await p.waitFor('2 false 1 true', { from: mark, timeout: 5000 });
+    const lines = p.since(mark).map((l) => l.text);
+    assert.equal(lines.filter((t) => t === 'Ready to hit').length, 3);
+    assert.equal(lines.filter((t) => /^turn : /.test(t)).length, 0, 'no dart of the player during the bot\'s turn');
+    // The player's turn again.
+    const back = p.mark();
+    await throwFrom(p, MATCH_T20);
+    assert.ok(p.since(back).some((l) => l.text === 'turn : 1'));
   }));
 
 test('with a mouse on a desktop window: one click is one press', LIMIT, () =>

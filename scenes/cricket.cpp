@@ -7,6 +7,7 @@
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
 #include "scripts/crickScript.h"
+#include "scripts/crickVbotScript.h"
 #include "scripts/layout.h"
 #include "scripts/mainMenuScript.h"
 
@@ -45,6 +46,19 @@ void BuildCricket(eng::Scene& scene) {
     if (std::string n = eng::Settings().GetText("p2"); !n.empty()) name2 = n;
   }
   AddMarkBoard(scene, c, {name1, name2, art::pal::kRed, art::pal::kGold});
+}
+
+void BuildCricVbot(eng::Scene& scene) { BuildCricVbotAt(scene, kCricketBotBoardShift); }
+
+void BuildCricVbotAt(eng::Scene& scene, eng::Vec2 boardShift) {
+  Stage stage = BuildStage(scene, "cricVbot", "mainGameCricBot", boardShift);
+  auto& c = AddController<crickVbotScript>(stage);
+  c.pActive = art::PlayerBox("pActive", art::Who::Player, true);
+  c.pDactive = art::PlayerBox("pDactive", art::Who::Player, false);
+  c.botActive = art::PlayerBox("botActive", art::Who::Bot, true);
+  c.botDactive = art::PlayerBox("botDactive", art::Who::Bot, false);
+  c.player1 = art::MatchNameStyle("player1", art::kDartFlights1);
+  AddMarkBoard(scene, c, {"YOU", "BOT", art::pal::kRed, art::pal::kGold});
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@ void RegisterScenes(eng::Engine& engine) {
   engine.Register("pVp", BuildPvP);
   engine.Register("pVb", BuildPvB);
   engine.Register("cricket", BuildCricket);
+  engine.Register("cricVbot", BuildCricVbot);
   engine.Register("win", BuildWin);
 }
 

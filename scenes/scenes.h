@@ -21,6 +21,9 @@ void BuildPvB(eng::Scene& scene);
 // "pVb" with its board (and camera) shifted elsewhere: for tools/bot-fit.
 void BuildPvBAt(eng::Scene& scene, eng::Vec2 boardShift);
 void BuildCricket(eng::Scene& scene);
+void BuildCricVbot(eng::Scene& scene);
+// "cricVbot" with its board (and camera) shifted elsewhere: for tools/bot-fit.
+void BuildCricVbotAt(eng::Scene& scene, eng::Vec2 boardShift);
 void BuildWin(eng::Scene& scene);
 
 }  // namespace game

@@ -30,6 +30,8 @@ inline constexpr float kBotTextHeight = 1.3f;
 // tools/bot-fit, which throws every point of the table in the real scene; run it again after
 // a change to the camera, the board, gravity or the dart.
 inline constexpr eng::Vec2 kBotBoardShift{1.00f, -4.14f};
+// The same for the Cricket scene against the bot and its own table (tools/bot-fit cricket).
+inline constexpr eng::Vec2 kCricketBotBoardShift{2.72f, -0.86f};
 
 struct Stage {
   eng::Object* controller = nullptr;  // the controller's object, tagged for the dart

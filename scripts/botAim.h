@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/random.h"
 
 struct BotDraw {
@@ -46,3 +47,10 @@ struct BotDraw {
     return out;
   }
 };
+
+// The placement point of a row: x drawn before y, at depth z.
+inline eng::Vec3 BotPoint(const BotDraw& x, const BotDraw& y, float z, eng::Random& random) {
+  const int px = x(random);
+  const int py = y(random);
+  return {float(px), float(py), z};
+}

@@ -60,10 +60,7 @@ const pVbScript::AIRow& pVbScript::RowFor(int32_t score) {
 
 eng::Vec3 pVbScript::AI() {
   const AIRow& row = RowFor(score2);
-  eng::Random& random = eng::app().random;
-  const int x = row.x(random);
-  const int y = row.y(random);
-  return {float(x), float(y), kPlacementZ};
+  return BotPoint(row.x, row.y, kPlacementZ, eng::app().random);
 }
 
 void pVbScript::Say(std::string_view text) {

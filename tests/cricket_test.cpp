@@ -14,12 +14,7 @@ namespace {
 
 using test::Game;
 using cricket::Marks;
-
-// Marks of a side in the order 20, 19, 18, 17, 16, 15, bull.
-template <class C>
-void SetMarks(C& c, int side, const Marks& m) {
-  for (size_t i = 0; i < m.size(); ++i) *cricket::Counter(c, side, cricket::kTargets[i]) = m[i];
-}
+using test::SetMarks;
 
 struct Cricket : ::testing::Test {
   std::unique_ptr<Game> g;

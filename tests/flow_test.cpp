@@ -81,8 +81,7 @@ TEST_F(Flow, WelcomeToPracticeThroughTheLoadingSecond) {
 }
 
 TEST_F(Flow, ModeAndTypeChooseTheMatchScene) {
-  // {mode button, type button, the scene asked for}. The Cricket scenes come with the Cricket
-  // matches; until then asking for one is reported and the selection stays.
+  // {mode button, type button, the scene loaded one second later}.
   struct Case {
     eng::Rect mode, type;
     bool viaNames;
@@ -98,15 +97,9 @@ TEST_F(Flow, ModeAndTypeChooseTheMatchScene) {
     EXPECT_EQ(Scene(), c.viaNames ? "getNames" : "selectGame");
     if (c.viaNames) Press(kSubmit);
     ASSERT_EQ(Scene(), "selectGame");
-    ::testing::internal::CaptureStderr();
     Press(c.type);
     g->Seconds(1.1);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    const std::string scene = c.scene;
-    if (scene == "practiceGame" || scene == "pVp" || scene == "pVb" || scene == "cricket")
-      EXPECT_EQ(Scene(), scene);
-    else if (Scene() != scene)
-      EXPECT_NE(err.find(std::string("\"") + c.scene + "\""), std::string::npos) << c.scene << ": " << err;
+    EXPECT_EQ(Scene(), c.scene);
   }
 }
 

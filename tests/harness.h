@@ -15,6 +15,8 @@
 #include "engine/engine.h"
 #include "scenes/board.h"
 #include "scenes/scenes.h"
+#include "scripts/GameController.h"
+#include "scripts/cricketRules.h"
 #include "scripts/dartThrow.h"
 #include "scripts/hitTable.h"
 #include "scripts/layout.h"
@@ -278,6 +280,46 @@ std::string ThrowLikeTheBot(Game& g, eng::Vec3 point) {
   g.scene().Destroy(&d);
   g.Frame();
   return struck;
+}
+
+// ---- A match against the bot, from the player's side ----
+//
+// The player's darts of controller `C`, thrown at release points found in the scene or past the
+// board, each followed until it is resolved.
+template <class C>
+struct PlayerDarts {
+  Game& g;
+  const Aims& aims;
+
+  void Land() { g.Until([] { return !C::flag; }, 2); }
+  void ThrowAt(const std::string& region, float dxMm = 0) {
+    g.Throw(aims.Finger(g, region, C::turn + 1, {dxMm, 0}));
+    Land();
+  }
+  // From the bottom corner of the screen, over the board.
+  void Miss() {
+    g.Throw(20, 1270);
+    Land();
+  }
+  // A turn of three (a miss for each null), the darts `apartMm` apart sideways so that none
+  // strikes another, then the frames until the bot is on turn.
+  void Turn(std::initializer_list<const char*> regions, float apartMm) {
+    float dx = -apartMm;
+    for (const char* r : regions) {
+      if (r)
+        ThrowAt(r, dx);
+      else
+        Miss();
+      dx += apartMm;
+    }
+    g.Until([] { return GameController::p2Active; }, 2);
+  }
+};
+
+// A side's marks on 20, 19, 18, 17, 16, 15 and the bull, set on a Cricket controller.
+template <class C>
+void SetMarks(C& c, int side, const cricket::Marks& m) {
+  for (size_t i = 0; i < m.size(); ++i) *cricket::Counter(c, side, cricket::kTargets[i]) = m[i];
 }
 
 }  // namespace test

@@ -10,6 +10,7 @@
 #include "scripts/GameController.h"
 #include "scripts/pVbScript.h"
 #include "tests/harness.h"
+#include "tests/placements.h"
 
 namespace {
 
@@ -29,27 +30,12 @@ struct PvB : ::testing::Test {
     g->Frame();
   }
   pVbScript& c() { return g->Get<pVbScript>(); }
-  void Land() { g->Until([] { return !pVbScript::flag; }, 2); }
-  void ThrowAt(const std::string& region, float dxMm = 0) {
-    g->Throw(aims.Finger(*g, region, pVbScript::turn + 1, {dxMm, 0}));
-    Land();
-  }
-  void Miss() {
-    g->Throw(20, 1270);
-    Land();
-  }
+  test::PlayerDarts<pVbScript> player() { return {*g, aims}; }
+  void Land() { player().Land(); }
+  void ThrowAt(const std::string& region, float dxMm = 0) { player().ThrowAt(region, dxMm); }
+  void Miss() { player().Miss(); }
   // The player's three darts, then the frame in which the board passes to the bot.
-  void PlayersTurn(std::initializer_list<const char*> regions = {nullptr, nullptr, nullptr}) {
-    float dx = -6;
-    for (const char* r : regions) {
-      if (r)
-        ThrowAt(r, dx);
-      else
-        Miss();
-      dx += 6;
-    }
-    g->Until([] { return GameController::p2Active; }, 2);
-  }
+  void PlayersTurn(std::initializer_list<const char*> regions = {nullptr, nullptr, nullptr}) { player().Turn(regions, 6); }
   bool Shown(int i) { return g->Find("t" + std::to_string(i))->visible(); }
   std::string BotText() { return c().botText->text; }
 };
@@ -193,22 +179,17 @@ TEST_F(PvB, ABustByTheBotsFirstDartEndsItsTurn) {
 // ---- The bot's table ----
 
 TEST(BotTable, EachRowGivesThePartsValuesAtThePartsRates) {
-  using Freq = std::map<int, double>;
-  auto uniform = [](int a, int b) {
-    Freq f;
-    for (int v = a; v <= b; ++v) f[v] = 1.0 / (b - a + 1);
-    return f;
-  };
+  using test::Rates, test::Uniform;
   struct Row {
     int32_t score;  // a score in the row's band
-    Freq x, y;
+    Rates x, y;
   };
   const Row rows[] = {
-      {501, uniform(-2, 3), uniform(-9, 7)},
+      {501, Uniform(-2, 3), Uniform(-9, 7)},
       {301, {{0, 1}}, {{7, 0.75}, {6, 0.25}}},
-      {260, uniform(-1, 2), uniform(0, 2)},
-      {200, uniform(3, 5), uniform(-2, 0)},
-      {150, uniform(3, 5), {{-5, 0.5}, {-4, 0.5}}},
+      {260, Uniform(-1, 2), Uniform(0, 2)},
+      {200, Uniform(3, 5), Uniform(-2, 0)},
+      {150, Uniform(3, 5), {{-5, 0.5}, {-4, 0.5}}},
       {80, {{-1, 2 / 3.0}, {-2, 1 / 3.0}}, {{-5, 0.5}, {-4, 0.5}}},
       {10, {{1, 1}}, {{-9, 1}}},
       {2, {{4, 1}}, {{6, 0.8}, {5, 0.2}}},
@@ -217,20 +198,13 @@ TEST(BotTable, EachRowGivesThePartsValuesAtThePartsRates) {
   Game g;
   g.Load("pVb");
   pVbScript& c = g.Get<pVbScript>();
-  constexpr int kDraws = 30000;
   for (const Row& r : rows) {
     c.score2 = r.score;
-    Freq x, y;
-    for (int i = 0; i < kDraws; ++i) {
-      const eng::Vec3 p = c.AI();
-      ASSERT_EQ(p.z, -10);
-      x[int(p.x)] += 1.0 / kDraws;
-      y[int(p.y)] += 1.0 / kDraws;
-    }
-    for (auto [got, want] : {std::pair{&x, &r.x}, std::pair{&y, &r.y}}) {
-      ASSERT_EQ(got->size(), want->size()) << r.score;
-      for (auto [v, share] : *want) EXPECT_NEAR((*got)[v], share, 0.015) << r.score << " value " << v;
-    }
+    const test::Placements p = test::Draw([&] { return c.AI(); });
+    EXPECT_EQ(p.z.size(), 1u);
+    EXPECT_EQ(p.z.begin()->first, -10);
+    test::ExpectRates(p.x, r.x, "x of " + std::to_string(r.score));
+    test::ExpectRates(p.y, r.y, "y of " + std::to_string(r.score));
   }
   // The bands' edges, from the top.
   const std::pair<int32_t, int> edges[] = {{302, 0}, {301, 1}, {261, 1}, {260, 2}, {201, 2}, {200, 3}, {151, 3},

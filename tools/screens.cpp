@@ -48,10 +48,8 @@ void Throw(eng::Engine& e, float fx, float fy) {
 template <class C>
 void SetMarks(eng::Engine& e, cricket::Marks side1, cricket::Marks side2) {
   C& c = *e.scene().FindComponent<C>();
-  for (size_t i = 0; i < cricket::kTargets.size(); ++i) {
-    *cricket::Counter(c, 1, cricket::kTargets[i]) = side1[i];
-    *cricket::Counter(c, 2, cricket::kTargets[i]) = side2[i];
-  }
+  test::SetMarks(c, 1, side1);
+  test::SetMarks(c, 2, side2);
   Frames(e, 2);
 }
 

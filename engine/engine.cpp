@@ -46,6 +46,12 @@ void Engine::Register(std::string name, SceneBuilder builder) {
   builders_[key] = std::move(builder);
 }
 
+std::vector<std::string> Engine::SceneNames() const {
+  std::vector<std::string> names;
+  for (auto& [key, name] : displayNames_) names.push_back(name);
+  return names;
+}
+
 bool Engine::LoadScene(std::string_view name) {
   const std::string key = Lower(name);
   if (!builders_.count(key)) {

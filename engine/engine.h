@@ -57,6 +57,8 @@ class Engine {
 
   // Scenes by name, matched without regard to letter case.
   void Register(std::string name, SceneBuilder builder);
+  // The registered scenes, by the names they were registered with.
+  std::vector<std::string> SceneNames() const;
   // Asks for a scene; it replaces the current one at the end of the frame. An unknown name
   // is reported on standard error and the current scene stays. Returns whether it is known.
   bool LoadScene(std::string_view name);

@@ -1,0 +1,69 @@
+// A short round of the fuzzer (tools/fuzzer.h): random games with hostile input through the
+// menus into the matches, every invariant checked after every frame. The sanitizer preset runs
+// it too, where a memory fault, undefined behaviour or a float-to-int overflow fails it. The
+// long round is `build/native/tools/fuzz` (a million events).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "scripts/GameController.h"
+#include "scripts/practiceGameScript.h"
+#include "tests/harness.h"
+#include "tools/fuzzer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Fuzz, RandomGamesWithHostileInputKeepEveryInvariant) {
+  const fs::path settings = fs::temp_directory_path() / ("darts-fuzz-" + std::to_string(::getpid()) + ".txt");
+  std::map<std::string, int64_t> framesIn;
+  int64_t events = 0;
+  for (uint64_t seed = 1; seed <= 4; ++seed) {
+    ::testing::internal::CaptureStderr();  // the game's own reports of the hostile input
+    const fuzz::Result r = fuzz::Run({seed, 1000, 60, 800, 1280, settings.string(), true});
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(r.failure, "") << "seed " << r.seed << ", settings:\n" << r.settings << "\nreplay:\n" << r.replay;
+    events += r.events;
+    for (auto& [scene, n] : r.framesIn) framesIn[scene] += n;
+  }
+  fs::remove(settings);
+  fs::remove(settings.string() + ".lock");
+  EXPECT_GE(events, 4000);
+  // Through the menus by their buttons, and into the play.
+  for (const char* scene : {"welcome", "mainMenu", "getNames", "selectGame"}) EXPECT_GT(framesIn[scene], 0) << scene;
+  int64_t inMatch = 0;
+  for (const char* scene : {"practiceGame", "pVp", "pVb", "cricket", "cricVbot"}) inMatch += framesIn[scene];
+  EXPECT_GT(inMatch, 0);
+}
+
+// The invariants have teeth: each breach of one is named.
+TEST(Fuzz, EachBrokenInvariantIsNamed) {
+  test::SetFlags({.practice = true, .is301 = true});
+  test::Game g;
+  g.Load("practiceGame");
+  fuzz::Invariants check(g.engine);
+  g.Frame();
+  ASSERT_EQ(check.Check(), "");
+  practiceGameScript* c = &g.Get<practiceGameScript>();
+  c->score = 301 - 20;  // a single 20
+  EXPECT_EQ(check.Check(), "");
+  c->score = 301;  // a bust's restore
+  EXPECT_EQ(check.Check(), "");
+  c->score = 301 - 61;
+  EXPECT_EQ(check.Check(), "practiceGame: mainGame.score went from 301 to 240");
+  c->score = 250;
+  EXPECT_EQ(check.Check(), "practiceGame: mainGame.score went from 240 to 250");
+  practiceGameScript::turn = 4;
+  EXPECT_EQ(check.Check(), "practiceGame: mainGame turn is 4");
+  practiceGameScript::turn = 0;
+  GameController::p2Active = true;
+  EXPECT_EQ(check.Check(), "practiceGame: p1Active and p2Active are both true");
+  GameController::p2Active = false;
+  c->score3DText->text = "-10";
+  EXPECT_EQ(check.Check(), "practiceGame: the label score3DText shows -10");
+}
+
+}  // namespace

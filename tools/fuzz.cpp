@@ -1,0 +1,174 @@
+// fuzz: random games with hostile input, through every screen and match, with the game's
+// invariants checked after every frame (tools/fuzzer.h).
+//
+//   fuzz [--runs N] [--events N] [--seed S] [--fps N] [--size WxH] [--out DIR]
+//        runs N games of N events each (default 100 of 10000: a million events); a game that
+//        breaks an invariant is written to DIR as a replay and a settings file, with the
+//        command that plays it again.
+//   fuzz --round-trip N --darts PROGRAM [--events N] [--seed S] [--out DIR]
+//        plays N random games through the real program with --record, plays each recording
+//        again with --record, and compares the two runs' output, dump and recording byte for
+//        byte.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/engine.h"
+#include "scenes/scenes.h"
+#include "tests/files.h"
+#include "tools/fuzzer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Args {
+  int64_t runs = 100, events = 10000, roundTrip = 0;
+  uint64_t seed = 1;
+  int fps = 60, w = 800, h = 1280;
+  std::string out = "fuzz-out", darts;
+};
+
+bool Parse(int argc, char** argv, Args* a) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string k = argv[i];
+    if (i + 1 >= argc) return false;
+    const std::string v = argv[++i];
+    if (k == "--runs") a->runs = std::atoll(v.c_str());
+    else if (k == "--events") a->events = std::atoll(v.c_str());
+    else if (k == "--seed") a->seed = std::strtoull(v.c_str(), nullptr, 10);
+    else if (k == "--fps") a->fps = std::atoi(v.c_str());
+    else if (k == "--size") {
+      if (std::sscanf(v.c_str(), "%dx%d", &a->w, &a->h) != 2) return false;
+    } else if (k == "--out") a->out = v;
+    else if (k == "--round-trip") a->roundTrip = std::atoll(v.c_str());
+    else if (k == "--darts") a->darts = v;
+    else return false;
+  }
+  return a->runs > 0 && a->events > 0 && a->fps >= 10 && a->fps <= 1000;
+}
+
+std::string Flags(const Args& a, uint64_t seed) {
+  return "--headless --seed " + std::to_string(seed) + " --fps " + std::to_string(a.fps) + " --size " +
+         std::to_string(a.w) + "x" + std::to_string(a.h);
+}
+
+int Fuzz(const Args& a) {
+  fs::create_directories(a.out);
+  const std::string settings = (fs::path(a.out) / "settings.txt").string();
+  std::map<std::string, int64_t> framesIn;
+  int64_t events = 0, frames = 0, lifts = 0, decided = 0, faults = 0, processes = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int64_t run = 0; run < a.runs; ++run) {
+    const uint64_t seed = a.seed + uint64_t(run);
+    const fuzz::Result r = fuzz::Run({seed, a.events, a.fps, a.w, a.h, settings, true});
+    events += r.events, frames += r.frames, lifts += r.lifts, decided += r.decided, processes += r.processes;
+    for (auto& [scene, n] : r.framesIn) framesIn[scene] += n;
+    if (r.failure.empty()) continue;
+    ++faults;
+    const fs::path replay = fs::path(a.out) / ("fuzz-" + std::to_string(seed) + ".replay");
+    const fs::path start = fs::path(a.out) / ("fuzz-" + std::to_string(seed) + ".settings");
+    std::ofstream(replay, std::ios::binary) << r.replay;
+    std::ofstream(start, std::ios::binary) << r.settings;
+    std::printf("run %llu: %s\n  again: cp %s S && darts %s --settings S --replay %s\n", (unsigned long long)seed,
+                r.failure.c_str(), start.c_str(), Flags(a, r.seed).c_str(), replay.c_str());
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%lld runs (%lld starts of the game), %lld events, %lld frames (%.0f s of game) in %.0f s; %lld lifts "
+              "in a match, %lld games reached the result screen; %lld faults\n",
+              (long long)a.runs, (long long)processes, (long long)events, (long long)frames, double(frames) / a.fps,
+              seconds, (long long)lifts, (long long)decided, (long long)faults);
+  // Every registered scene, and how much of the play each had.
+  eng::Engine probe(800, 1280, "", 1);
+  game::RegisterScenes(probe);
+  for (const std::string& scene : probe.SceneNames())
+    std::printf("  %-12s %6.1f%% of frames%s\n", scene.c_str(), 100.0 * double(framesIn[scene]) / double(frames),
+                framesIn[scene] ? "" : "  NEVER REACHED");
+  return faults ? 1 : 0;
+}
+
+// Runs the program; its standard output is returned in *out.
+int Darts(const Args& a, const std::string& args, const fs::path& out) {
+  const std::string cmd = "timeout 300 " + a.darts + " " + args + " > " + out.string() + " 2>/dev/null";
+  const int raw = std::system(cmd.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+int RoundTrip(const Args& a) {
+  fs::create_directories(a.out);
+  // The games first (the engine is one a process), then the program's runs side by side.
+  struct Game {
+    uint64_t seed;
+    fs::path dir;
+  };
+  std::vector<Game> games;
+  for (int64_t i = 0; i < a.roundTrip; ++i) {
+    const uint64_t seed = a.seed + uint64_t(i);
+    const fs::path dir = fs::path(a.out) / ("trip-" + std::to_string(seed));
+    fs::create_directories(dir);
+    const fuzz::Result r = fuzz::Run({seed, a.events, a.fps, a.w, a.h, (dir / "start.settings").string(), true});
+    std::ofstream(dir / "game.replay", std::ios::binary) << r.replay;
+    std::ofstream(dir / "start.settings", std::ios::binary) << r.settings;
+    games.push_back({r.seed, dir});
+  }
+  std::atomic<size_t> next{0};
+  std::atomic<int64_t> differ{0}, failed{0};
+  std::mutex print;
+  auto worker = [&] {
+    for (size_t i; (i = next++) < games.size();) {
+      const Game& g = games[i];
+      const fs::path d = g.dir;
+      fs::copy_file(d / "start.settings", d / "a.settings", fs::copy_options::overwrite_existing);
+      fs::copy_file(d / "start.settings", d / "b.settings", fs::copy_options::overwrite_existing);
+      const std::string flags = Flags(a, g.seed) + " --quit-after 100000";
+      const int s1 = Darts(a, flags + " --settings " + (d / "a.settings").string() + " --replay " + (d / "game.replay").string() +
+                                  " --record " + (d / "one.rec").string() + " --dump " + (d / "one.json").string(),
+                           d / "one.out");
+      const int s2 = Darts(a, flags + " --settings " + (d / "b.settings").string() + " --replay " + (d / "one.rec").string() +
+                                  " --record " + (d / "two.rec").string() + " --dump " + (d / "two.json").string(),
+                           d / "two.out");
+      std::string what;
+      if (s1 != 0 || s2 != 0) what = "exit status " + std::to_string(s1) + ", " + std::to_string(s2);
+      else if (test::Read(d / "one.out") != test::Read(d / "two.out")) what = "the output differs";
+      else if (test::Read(d / "one.json") != test::Read(d / "two.json")) what = "the dump differs";
+      else if (test::Read(d / "one.rec") != test::Read(d / "two.rec")) what = "the recording differs";
+      std::lock_guard<std::mutex> lock(print);
+      if (what.empty()) {
+        fs::remove_all(d);
+      } else {
+        (s1 != 0 || s2 != 0 ? failed : differ)++;
+        std::printf("seed %llu: %s (%s)\n", (unsigned long long)g.seed, what.c_str(), d.c_str());
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 6; ++i) threads.emplace_back(worker);
+  for (auto& t : threads) t.join();
+  std::printf("%zu random games recorded and replayed through %s: %lld differences, %lld failed runs\n", games.size(),
+              a.darts.c_str(), (long long)differ, (long long)failed);
+  return differ || failed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args a;
+  if (!Parse(argc, argv, &a) || (a.roundTrip > 0 && a.darts.empty())) {
+    std::fprintf(stderr,
+                 "usage: fuzz [--runs N] [--events N] [--seed S] [--fps N] [--size WxH] [--out DIR]\n"
+                 "       fuzz --round-trip N --darts PROGRAM [--events N] [--seed S] [--out DIR]\n");
+    return 2;
+  }
+  return a.roundTrip > 0 ? RoundTrip(a) : Fuzz(a);
+}

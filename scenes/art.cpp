@@ -138,8 +138,10 @@ void RayRow(std::vector<float>& cov, int w, float yc, Vec2 center, const std::ve
     if (!in) continue;
     const bool hasL = k > 0, hasR = k < n;
     const Crossing L = hasL ? xs[size_t(k - 1)] : Crossing{-1e9f, 1}, R = hasR ? xs[size_t(k)] : Crossing{1e9f, 1};
-    int xa = std::max(0, int(std::floor(L.x - 0.5f / L.slope)));
-    int xb = std::min(w, int(std::ceil(R.x + 0.5f / R.slope)) + 1);
+    // Clamped as floats first: an edge nearly parallel to the row crosses it billions of
+    // pixels away, beyond what an int holds.
+    int xa = int(std::clamp(std::floor(L.x - 0.5f / L.slope), 0.f, float(w)));
+    int xb = std::min(w, int(std::clamp(std::ceil(R.x + 0.5f / R.slope), -1.f, float(w))) + 1);
     if (xb > xa) spans.emplace_back(xa, xb);
     for (int x = xa; x < xb; ++x) {
       float xc = float(x) + 0.5f;

@@ -111,16 +111,19 @@ int RoundTrip(const Args& a) {
   struct Game {
     uint64_t seed;
     fs::path dir;
+    double end;  // both runs stop here: one second after the game's last event
   };
   std::vector<Game> games;
   for (int64_t i = 0; i < a.roundTrip; ++i) {
     const uint64_t seed = a.seed + uint64_t(i);
     const fs::path dir = fs::path(a.out) / ("trip-" + std::to_string(seed));
     fs::create_directories(dir);
-    const fuzz::Result r = fuzz::Run({seed, a.events, a.fps, a.w, a.h, (dir / "start.settings").string(), true});
+    const fuzz::Result r = fuzz::Run({seed, a.events, a.fps, a.w, a.h, (dir / "start.settings").string(), true, 1});
     std::ofstream(dir / "game.replay", std::ios::binary) << r.replay;
     std::ofstream(dir / "start.settings", std::ios::binary) << r.settings;
-    games.push_back({r.seed, dir});
+    const size_t lastLine = r.replay.rfind('\n', r.replay.size() - 2);
+    const double last = r.replay.empty() ? 0 : std::strtod(r.replay.c_str() + (lastLine == std::string::npos ? 0 : lastLine + 1), nullptr);
+    games.push_back({r.seed, dir, last + 1});
   }
   std::atomic<size_t> next{0};
   std::atomic<int64_t> differ{0}, failed{0};
@@ -131,7 +134,7 @@ int RoundTrip(const Args& a) {
       const fs::path d = g.dir;
       fs::copy_file(d / "start.settings", d / "a.settings", fs::copy_options::overwrite_existing);
       fs::copy_file(d / "start.settings", d / "b.settings", fs::copy_options::overwrite_existing);
-      const std::string flags = Flags(a, g.seed) + " --quit-after 100000";
+      const std::string flags = Flags(a, g.seed) + " --quit-after " + std::to_string(g.end);
       const int s1 = Darts(a, flags + " --settings " + (d / "a.settings").string() + " --replay " + (d / "game.replay").string() +
                                   " --record " + (d / "one.rec").string() + " --dump " + (d / "one.json").string(),
                            d / "one.out");

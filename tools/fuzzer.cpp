@@ -435,7 +435,9 @@ Result Run(const Config& config) {
   }
   // Processes one after another, as a player who quits and starts the game again; the settings
   // file carries over.
-  for (uint64_t process = 0; result.events < config.events && result.failure.empty(); ++process) {
+  for (uint64_t process = 0; result.events < config.events && result.failure.empty() &&
+                             (config.processes == 0 || int64_t(process) < config.processes);
+       ++process) {
     const int64_t before = result.events;
     RunProcess(config, config.seed * 1000 + process, &result);
     ++result.processes;

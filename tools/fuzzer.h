@@ -53,6 +53,7 @@ struct Config {
   int width = 800, height = 1280;
   std::string settingsPath;   // where the game's settings file is made (empty: in memory)
   bool hostile = true;        // mix in hostile events and settings files
+  int64_t processes = 0;      // at most this many starts of the game (0: as many as the events take)
 };
 
 struct Result {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/engine.h"
@@ -116,9 +117,10 @@ class Invariants::Impl {
       if (T::turn < 0 || T::turn > 3) Fail(name + " turn is " + std::to_string(T::turn));
     if constexpr (requires { c->dartCount; })
       if (c->dartCount < 0 || c->dartCount > 3) Fail(name + " dartCount is " + std::to_string(c->dartCount));
-    if constexpr (requires { c->score; }) Score(name + ".score", c->score);
-    if constexpr (requires { c->score1; }) Score(name + ".score1", c->score1);
-    if constexpr (requires { c->score2; }) Score(name + ".score2", c->score2);
+    // (Cricket's `score1` and `score2` are pictures of marks, not counts.)
+    if constexpr (requires { requires std::is_integral_v<decltype(T::score)>; }) Score(name + ".score", c->score);
+    if constexpr (requires { requires std::is_integral_v<decltype(T::score1)>; }) Score(name + ".score1", c->score1);
+    if constexpr (requires { requires std::is_integral_v<decltype(T::score2)>; }) Score(name + ".score2", c->score2);
     if constexpr (requires { c->p1_20; }) {
       const std::pair<const char*, int32_t> marks[] = {
           {"p1_20", c->p1_20}, {"p1_19", c->p1_19}, {"p1_18", c->p1_18}, {"p1_17", c->p1_17}, {"p1_16", c->p1_16},

@@ -34,16 +34,18 @@ eng::PictureRef MarkSymbol(std::string name, int marks) {
     const float W = float(c.width()), H = float(c.height());
     const Vec2 mid{W / 2, H / 2};
     switch (marks) {
-      case 0: {  // no mark: a quiet dash, the place where marks will go
+      case 0: {  // no mark: a quiet dash, the place where marks will go (to the right of its
+                 // rectangle, under the middle of the wider symbols that share its column)
         const float h = std::min(H * 0.6f, W * 0.3f);
-        Box bar = Box::Centered(mid, W * 0.8f, h);
+        Box bar = Box::Centered({W * 0.62f, mid.y}, W * 0.66f, h);
         c.Fill(Path().RoundRect(bar, h / 2), Alpha(kChalk, 0.28f));
         break;
       }
       case 1: {  // one mark: a single stroke, leaning as a written one does
         const float width = std::max(2.f, W * 0.26f);
         const float lean = std::min(W - width, H * 0.3f) / 2;
-        ChalkLine(c, {mid.x + lean, width / 2 + 1}, {mid.x - lean, H - width / 2 - 1}, width, kChalk);
+        const float x = W - width / 2 - lean - 1;  // to the right, as the dash
+        ChalkLine(c, {x + lean, width / 2 + 1}, {x - lean, H - width / 2 - 1}, width, kChalk);
         break;
       }
       case 2: {  // two marks: a cross

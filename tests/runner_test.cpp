@@ -63,8 +63,9 @@ TEST_F(Program, AGamePlayedInTheWindowReplaysHeadlessToTheSameEnd) {
 
 TEST_F(Program, MatchesPlayedInTheWindowReplayHeadlessToTheSameLogAndDump) {
   // {fixture, seconds it ran}: a two-player 301 that Ann wins, a 301 that the player wins
-  // against the bot after one turn of the bot's.
-  const std::pair<const char*, int> games[] = {{"windowed_pvp", 22}, {"windowed_pvb", 34}};
+  // against the bot after one turn of the bot's, a Cricket game that the player wins against
+  // the bot after two turns of the bot's.
+  const std::pair<const char*, int> games[] = {{"windowed_pvp", 22}, {"windowed_pvb", 34}, {"windowed_cricvbot", 53}};
   for (auto [name, seconds] : games) {
     const std::string base = name;
     const Outcome r = Darts("--size 800x1280 --quit-after " + std::to_string(seconds) + " --replay " +

@@ -9,7 +9,6 @@
 // Exits with status 1 when a point strikes another region than its own.
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 #include "scripts/hitTable.h"
@@ -44,8 +43,6 @@ int main(int argc, char** argv) {
               aims.Flight(2).y, aims.Flight(3).x, aims.Flight(3).y);
   std::printf("# region: plane point (world) -> finger (pixels from the top left) -> struck; finger for a third dart\n");
 
-  std::map<std::string, std::string> regionOfMessage;
-  for (const HitRow& r : HitTable()) regionOfMessage[r.x01Message] = r.name;
   int wrong = 0;
   for (const HitRow& r : HitTable()) {
     g.Load(scene);
@@ -57,9 +54,8 @@ int main(int argc, char** argv) {
     eng::Object* d = g.Find("dartClone1");
     g.Until([&] { return !d || (d->body() && d->body()->frozen()) || g.Logged("Miss"); }, 2);
     std::string struck = "nothing";
-    for (const std::string& line : g.log)
-      if (auto it = regionOfMessage.find(line); it != regionOfMessage.end()) struck = it->second;
-      else if (line == "Miss") struck = "Miss";
+    for (const std::string& line : g.log)  // the x01 or the Cricket line of the region
+      if (std::string region = test::RegionOfLine(line); !region.empty()) struck = region;
     wrong += struck != r.name;
     const eng::Vec2 f3 = aims.Finger(g, r.name, 3);
     std::printf("%-17s (%7.3f, %7.3f) -> (%6.1f, %6.1f) -> %s%s; (%6.1f, %6.1f)\n", r.name.c_str(), p.x, p.y, f.x, f.y,

@@ -11,6 +11,7 @@
 #include "scenes/scenes.h"
 #include "scripts/cricketRules.h"
 #include "scripts/crickScript.h"
+#include "scripts/crickVbotScript.h"
 #include "scripts/mainMenuScript.h"
 #include "scripts/practiceGameScript.h"
 #include "scripts/selectGameScript.h"
@@ -116,6 +117,17 @@ int main(int argc, char** argv) {
        [](eng::Engine& e, int, int) {
          SetMarks<crickScript>(e, {3, 3, 2, 1, 0, 0, 0}, {4, 1, 0, 2, 3, 0, 1});
          Throw(e, 0.5f, 0.62f);
+       }},
+      {"cricVbot", "cricVbot",
+       [](eng::Engine& e, int, int) {
+         SetMarks<crickVbotScript>(e, {3, 2, 0, 1, 0, 0, 0}, {3, 3, 1, 0, 0, 0, 0});
+         Throw(e, 0.5f, 0.62f);
+       }},
+      {"cricVbot-bot", "cricVbot",
+       [](eng::Engine& e, int, int) {
+         SetMarks<crickVbotScript>(e, {3, 2, 0, 1, 0, 0, 0}, {3, 3, 1, 0, 0, 0, 0});
+         for (float x : {0.3f, 0.5f, 0.7f}) Throw(e, x, 0.6f);
+         Frames(e, 60 * 11);  // the bot's first dart is in, its second hangs ready
        }},
       {"win-1", "win", nullptr}, {"win-2", "win", nullptr}, {"win-3", "win", nullptr}, {"win-4", "win", nullptr},
   };

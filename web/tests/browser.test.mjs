@@ -339,6 +339,33 @@ test('against the bot on the page: the bot plays its first turn and hands the bo
     assert.ok(p.since(back).some((l) => l.text === 'turn : 1'));
   }));
 
+// A Cricket hit message of the game's dart (the region's name, or the bulls' and the boundary's).
+const CRICKET_HIT = /^([DT] ?\d+|\d+|(Inner|Outer) Bull +-> \d+pts|Boundary \|\| No score|Miss)$/;
+
+test('practice Cricket by touch: a dart on 20 and the mark board changing', LIMIT, () =>
+  withGame(CANVAS_800, async (p) => {
+    await p.tapRef(REF.welcome.play);
+    await p.waitFor('scene: mainMenu');
+    await p.tapRef(REF.mainMenu.practice);
+    await p.waitFor('scene: selectGame');
+    await p.tapRef(REF.selectGame.cricket);
+    await p.waitFor('scene: cricket');
+    await p.frames(10);
+    // Player 1's symbol for 20 on the mark board (reference (355, 1015), 35 x 35 at the most).
+    const [cx, cy] = p.css(350, 1010);
+    const [cw, ch] = p.css(45, 45);
+    const cell = { x: cx, y: cy, width: cw, height: ch };
+    const before = await p.page.screenshot({ clip: cell });
+    assert.equal(await throwFrom(p, MATCH_T20, CRICKET_HIT), 'T20');
+    await p.frames(10);
+    assert.notDeepEqual(await p.page.screenshot({ clip: cell }), before, 'the mark board shows the marks');
+    await p.screenshot('cricket-practice.png');
+    // The second dart, a single 20 in its own sector, and the turn goes on.
+    const mark = p.mark();
+    assert.equal(await throwFrom(p, [MATCH_T20[0], 629], CRICKET_HIT), '20');
+    assert.ok(p.since(mark).some((l) => l.text === 'turn : 2'));
+  }));
+
 test('with a mouse on a desktop window: one click is one press', LIMIT, () =>
   withGame({ contextOptions: { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, isMobile: false, hasTouch: false } },
     async (p) => {

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Records the two x01 match fixtures of tests/fixtures in a real window (under Xvfb, 800x1280,
-# 60 fps) with --record, checks that each recording replays headless to the same log and dump,
-# and writes windowed_pvp.* and windowed_pvb.* (replay, log, dump).
+# Records the match fixtures of tests/fixtures (the two x01 matches and Cricket against the bot)
+# in a real window (under Xvfb, 800x1280, 60 fps) with --record, checks that each recording
+# replays headless to the same log and dump, and writes windowed_pvp.*, windowed_pvb.* and
+# windowed_cricvbot.* (replay, log, dump).
 #
 # The fingers come from tools/aim-search in the match scene, so the games still land where they
 # should after a change to the camera, the board, gravity or the dart: run this again then.
@@ -85,3 +86,27 @@ set -- $(finger pVb 1 1); ONEx=$1 ONEy=$2
   throw 28.8 "$ONEx" "$ONEy"
 } > "$tmp/pvb.in"
 record pvb 34 "a 301 against the bot: three treble 20s, the bot's turn (a touch during it does nothing), then T20, T20, 1,"
+
+# Cricket against the bot: T20, T19, T18; the bot's turn (a touch during it does nothing);
+# T17, T16, T15; the bot's turn; two inner bulls close the bull and win.
+for r in T20 T19 T18 T17 T16 T15; do
+  set -- $(finger cricVbot "$r" 1); eval "${r}x=$1 ${r}y=$2"
+done
+set -- $(finger cricVbot "Inner Bull" 1); BULLx=$1 BULLy=$2
+{
+  tap 1.0 256 938; tap 1.8 537.5 942; tap 2.6 537.5 942   # PLAY, VS BOT, CRICKET
+  echo "# the player: T20, T19, T18"
+  throw 4.6 "$T20x" "$T20y"
+  throw 5.5 "$T19x" "$T19y"
+  throw 6.4 "$T18x" "$T18y"
+  echo "# the bot's turn; a touch during it does nothing"
+  throw 11.5 400 1000
+  echo "# the player: T17, T16, T15"
+  throw 26.0 "$T17x" "$T17y"
+  throw 26.9 "$T16x" "$T16y"
+  throw 27.8 "$T15x" "$T15y"
+  echo "# the bot's turn; then two inner bulls"
+  throw 47.5 "$(plus "$BULLx" -4)" "$BULLy"
+  throw 48.4 "$(plus "$BULLx" 4)" "$BULLy"
+} > "$tmp/cricvbot.in"
+record cricvbot 53 "a Cricket game against the bot: T20, T19, T18, the bot's turn (a touch during it does nothing), T17, T16, T15, the bot's turn, two inner bulls,"

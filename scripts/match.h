@@ -18,6 +18,8 @@
 template <class Self>
 class Match : public DartThrow<Self> {
  public:
+  using Controller = Self;
+
   // Scene values.
   eng::PictureRef pActive;   // the box of the player on turn
   eng::PictureRef pDactive;  // the box of the waiting player

@@ -1,12 +1,5 @@
 #include "scripts/pVbScript.h"
 
-#include "scripts/selectGameScript.h"
-#include "scripts/x01Rules.h"
-
-void pVbScript::Awake() {
-  score1 = score2 = x01::StartScore(selectGameScript::is301, selectGameScript::is501);
-}
-
 void pVbScript::Start() {
   ResetThrowState();
   b = 0;
@@ -25,26 +18,9 @@ void pVbScript::Update() {
   BotStep();
   // 5. Markers (during the bot's turn BotPlay hides them).
   MarkerStep();
-  // 6. End of turn.
-  if (x01::TurnEnded(turn, flag, score1, score2)) {
-    preScore1 = score1;
-    preScore2 = score2;
-    StartWait();
-  }
-  // 7. Bust of the player, shown in this same frame.
-  if (x01::UndoBust(score1, preScore1)) {
-    WriteScore(p1Score, score1);
-    StartWait();
-  }
-  // 8., 9. A finish: 1 the player has won, 2 the bot.
-  if (x01::IsFinish(score1)) Decide(1);
-  if (x01::IsFinish(score2)) Decide(2);
-  // 10. Bust of the bot: its turn is over, and no further dart of it is thrown.
-  if (x01::UndoBust(score2, preScore2)) {
-    WriteScore(botScore, score2);
-    turn = 3;
-    StartWait();
-  }
+  // 6. End of turn; 7. bust of the player; 8., 9. a finish: 1 the player, 2 the bot; 10. bust
+  // of the bot, which also ends its turn: no further dart of it is thrown.
+  EndOfTurnBustsAndFinishes(p1Score, botScore, 1, 2, /*bustEndsSide2sTurn=*/true);
 }
 
 void pVbScript::NextTurn() {

@@ -10,18 +10,15 @@
 #include "engine/text.h"
 #include "scripts/botAim.h"
 #include "scripts/match.h"
+#include "scripts/x01Match.h"
 
-class pVbScript : public BotMatch<pVbScript> {
+class pVbScript : public X01Match<BotMatch<pVbScript>> {
  public:
   static inline int32_t turn = 0;
   static inline bool flag = false;
   static constexpr ThrowRules kRules{.onlyWhileP1 = true, .restartScene = "pvb"};
 
-  // The player's score and the bot's.
-  int32_t score1 = 0;
-  int32_t score2 = 0;
-  int32_t preScore1 = 0;
-  int32_t preScore2 = 0;
+  // score1 is the player's, score2 the bot's.
 
   // Scene values.
   eng::TextLabel* p1Score = nullptr;
@@ -47,7 +44,6 @@ class pVbScript : public BotMatch<pVbScript> {
   static constexpr float kPlacementZ = -10;
   static const AIRow& RowFor(int32_t score);
 
-  void Awake() override;
   void Start() override;
   void Update() override;
   void OnGUI() override;

@@ -7,8 +7,9 @@
 
 #include "engine/text.h"
 #include "scripts/match.h"
+#include "scripts/x01Match.h"
 
-class pVpScript : public Match<pVpScript> {
+class pVpScript : public X01Match<Match<pVpScript>> {
  public:
   static inline int32_t turn = 0;
   static inline bool flag = false;
@@ -17,18 +18,11 @@ class pVpScript : public Match<pVpScript> {
                                      .pickUpLog = ThrowRules::PickUpLog::TurnAndDartCount,
                                      .restartScene = "pvp"};
 
-  // The dart lowers the score of the side on turn; a bust is undone here.
-  int32_t score1 = 0;
-  int32_t score2 = 0;
-  int32_t preScore1 = 0;
-  int32_t preScore2 = 0;
-
   // Scene values.
   eng::TextLabel* p1Score = nullptr;
   eng::TextLabel* p2Score = nullptr;
   eng::StyleRef player2;
 
-  void Awake() override;
   void Start() override;
   void Update() override;
   void OnGUI() override;

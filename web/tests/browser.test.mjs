@@ -41,17 +41,23 @@ async function withGame(options, body) {
   }
 }
 
-// From the welcome screen into the practice game of 301.
-async function startPractice(p) {
+// From the welcome screen through a mode (a key of REF.mainMenu) and a game (of REF.selectGame)
+// into the game's scene, for the modes without names.
+async function startGame(p, mode, game, scene) {
   await p.tapRef(REF.welcome.play);
   await p.waitFor('*** Play ***');
   await p.waitFor('scene: mainMenu');
-  await p.tapRef(REF.mainMenu.practice);
-  await p.waitFor('*** Practice ***');
+  await p.tapRef(REF.mainMenu[mode]);
   await p.waitFor('scene: selectGame');
-  await p.tapRef(REF.selectGame.x301);
-  await p.waitFor('scene: practiceGame');
+  await p.tapRef(REF.selectGame[game]);
+  await p.waitFor(`scene: ${scene}`);
   await p.frames(10);
+}
+
+// From the welcome screen into the practice game of 301.
+async function startPractice(p) {
+  await startGame(p, 'practice', 'x301', 'practiceGame');
+  await p.waitFor('*** Practice ***');
 }
 
 // Board-facing finger positions (CSS pixels) in the lower half of the screen: the dart hangs
@@ -344,13 +350,7 @@ const CRICKET_HIT = /^([DT] ?\d+|\d+|(Inner|Outer) Bull +-> \d+pts|Boundary \|\|
 
 test('practice Cricket by touch: a dart on 20 and the mark board changing', LIMIT, () =>
   withGame(CANVAS_800, async (p) => {
-    await p.tapRef(REF.welcome.play);
-    await p.waitFor('scene: mainMenu');
-    await p.tapRef(REF.mainMenu.practice);
-    await p.waitFor('scene: selectGame');
-    await p.tapRef(REF.selectGame.cricket);
-    await p.waitFor('scene: cricket');
-    await p.frames(10);
+    await startGame(p, 'practice', 'cricket', 'cricket');
     // Player 1's symbol for 20 on the mark board (reference (355, 1015), 35 x 35 at the most).
     const [cx, cy] = p.css(350, 1010);
     const [cw, ch] = p.css(45, 45);

@@ -94,7 +94,7 @@ test('a slow connection shows the loading bar filling up', LIMIT, async () => {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions',
-                   { offline: false, latency: 20, downloadThroughput: 2e6, uploadThroughput: 1e6 });
+                   { offline: false, latency: 20, downloadThroughput: 3e5, uploadThroughput: 1e5 });
     let started = false;
     page.on('console', (m) => { if (/^frame 1 /.test(m.text())) started = true; });
     await page.goto(url, { waitUntil: 'commit' });

@@ -7,7 +7,7 @@
 static void BM_GuiFontAtlas(benchmark::State& state) {
   for (auto _ : state) {
     eng::Gui gui;
-    benchmark::DoNotOptimize(gui.fontAtlas().rgba.data());
+    benchmark::DoNotOptimize(gui.fontAtlas().alpha.data());
   }
   eng::Gui gui;
   state.counters["atlasW"] = gui.fontAtlas().width;

@@ -278,9 +278,9 @@ Gui::Gui() : ctx_(std::make_unique<Ctx>()) {
     std::fprintf(stderr, "gui: font %s not found, using the built-in font\n", DARTS_FONT);
     font_ = io.Fonts->AddFontDefault();
   }
-  // The atlas as ImGui's RGBA32 has it (white, the coverage in alpha), converted here from
-  // its 8-bit coverage so that the picture (megabytes) is written only once. Its height is not
-  // rounded up to a power of two (GLES 3 and WebGL 2 take any size).
+  // The atlas as ImGui makes it, 8-bit coverage: a quarter of the bytes of RGBA, and no pass
+  // over megabytes to widen it. Its height is not rounded up to a power of two (GLES 3 and
+  // WebGL 2 take any size).
   io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   unsigned char* alpha = nullptr;
   int w = 0, h = 0;
@@ -288,10 +288,7 @@ Gui::Gui() : ctx_(std::make_unique<Ctx>()) {
   if (alpha) {
     fontAtlas_.width = w;
     fontAtlas_.height = h;
-    fontAtlas_.rgba.resize(size_t(w) * size_t(h) * 4);
-    uint8_t* out = fontAtlas_.rgba.data();
-    for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i, out += 4)
-      out[0] = out[1] = out[2] = 255, out[3] = alpha[i];
+    fontAtlas_.alpha.assign(alpha, alpha + size_t(w) * size_t(h));
   }
   io.Fonts->ClearTexData();  // we keep our own copy
   io.Fonts->TexID = nullptr;  // texture id 0 is the font atlas

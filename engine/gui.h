@@ -7,6 +7,7 @@
 // what it drew, for the dump.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,8 +68,13 @@ class Gui {
     int width = 0, height = 0;  // pixels it is shown at
   };
   const std::vector<Texture2D>& textures() const { return textures_; }
-  // The font atlas as an RGBA picture (uploaded once by the renderer).
-  const Image& fontAtlas() const { return fontAtlas_; }
+  // The font atlas: the glyphs' coverage, one byte a pixel, rows from the top (uploaded once
+  // by the renderer, which draws it as white with this alpha).
+  struct Atlas {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;
+  };
+  const Atlas& fontAtlas() const { return fontAtlas_; }
   ImFont* font() const { return font_; }
 
  private:
@@ -83,7 +89,7 @@ class Gui {
   std::vector<GuiRecord> drawn_;
   std::vector<Rect> controls_, lastControls_;  // pixel rects of buttons and fields
   std::vector<Texture2D> textures_;
-  Image fontAtlas_;
+  Atlas fontAtlas_;
   ImFont* font_ = nullptr;
   struct Ctx;
   std::unique_ptr<Ctx> ctx_;

@@ -102,8 +102,12 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform float uCoverage;  // 1: the texture is the font atlas, coverage in red, drawn as white
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUv); }
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  fragColor = vColor * (uCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
+}
 )";
 
 GLuint CompileShader(GLenum type, const char* source) {
@@ -233,7 +237,8 @@ struct Renderer::Impl {
   };
   MeshShader opaqueShader, seeThroughShader;
   GLuint flatProgram = 0;
-  GLint uProjection = -1, uFlatTexture = -1;
+  GLint uProjection = -1, uFlatTexture = -1, uCoverage = -1;
+  bool coverage = false;  // what uCoverage is set to
   GLuint white = 0;  // a 1 × 1 white texture for meshes without a picture
   // Mesh textures are sampled mipmapped, clamped at their edges (no seams from the far side
   // of the picture) unless the mesh's coordinates run past them.
@@ -260,6 +265,7 @@ struct Renderer::Impl {
     if (flatProgram) {
       uProjection = glGetUniformLocation(flatProgram, "uProjection");
       uFlatTexture = glGetUniformLocation(flatProgram, "uTexture");
+      uCoverage = glGetUniformLocation(flatProgram, "uCoverage");
     }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
 
@@ -444,15 +450,36 @@ struct Renderer::Impl {
     }
   }
 
+  // The atlas as a one-channel texture (its coverage in red; the flat shader makes it white).
   GLuint FontTexture(const Gui& gui) {
-    const Image& atlas = gui.fontAtlas();
-    if (atlas.width <= 0 || atlas.rgba.empty()) return 0;
-    if (fontTexture && atlas.rgba.data() == fontData && atlas.width == fontW && atlas.height == fontH)
+    const Gui::Atlas& atlas = gui.fontAtlas();
+    if (atlas.width <= 0 || atlas.alpha.size() < size_t(atlas.width) * size_t(atlas.height)) return 0;
+    if (fontTexture && atlas.alpha.data() == fontData && atlas.width == fontW && atlas.height == fontH)
       return fontTexture;
     if (fontTexture) glDeleteTextures(1, &fontTexture);
-    fontTexture = UploadImage(atlas, false);
-    fontData = atlas.rgba.data(), fontW = atlas.width, fontH = atlas.height;
+    fontTexture = 0;
+    fontData = atlas.alpha.data(), fontW = atlas.width, fontH = atlas.height;
+    if (atlas.width > maxTextureSize || atlas.height > maxTextureSize) {
+      std::fprintf(stderr, "renderer: the %dx%d font atlas is larger than this GPU's %d pixels\n", atlas.width,
+                   atlas.height, maxTextureSize);
+      return 0;
+    }
+    glGenTextures(1, &fontTexture);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.alpha.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     return fontTexture;
+  }
+
+  void Coverage(bool on) {
+    if (on == coverage) return;
+    coverage = on;
+    glUniform1f(uCoverage, on ? 1.0f : 0.0f);
   }
 
   // -------------------------------------------------------------------------------------------
@@ -543,6 +570,7 @@ struct Renderer::Impl {
                  GL_STREAM_DRAW);
     FlatVertexLayout(0);
     glBindTexture(GL_TEXTURE_2D, atlas);
+    Coverage(true);
     glDrawElements(GL_TRIANGLES, GLsizei(text.indices.size()), GL_UNSIGNED_INT, nullptr);
     text.clear();
   }
@@ -577,6 +605,8 @@ struct Renderer::Impl {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(flatProgram);
     glUniform1i(uFlatTexture, 0);
+    coverage = true;
+    Coverage(false);
     const Mat4 screenProjection = PixelProjection(0, 0, float(screenW), float(screenH));
     glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(screenProjection));
     const ImFont* font = engine.gui.font();
@@ -740,6 +770,7 @@ struct Renderer::Impl {
           FlatVertexLayout(size_t(vtxOffset) * sizeof(ImDrawVert));
         }
         glBindTexture(GL_TEXTURE_2D, tex);
+        Coverage(tex == atlas);
         glDrawElements(GL_TRIANGLES, GLsizei(cmd.ElemCount), indexType,
                        reinterpret_cast<void*>(size_t(cmd.IdxOffset) * sizeof(ImDrawIdx)));
         ++stats.guiCommands;

@@ -2,6 +2,7 @@
 // the screen's size) and synthesising its sounds (at scene build).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "scenes/art.h"
@@ -14,6 +15,20 @@ void PaintFullScreen(benchmark::State& state, const Maker& make) {
   const eng::PictureRef picture = make();
   const int w = int(state.range(0)), h = int(state.range(1));
   for (auto _ : state) benchmark::DoNotOptimize(picture->paint(w, h));
+}
+
+// The same painted band by band (range 2: rows a band), as the windowed runner spreads a big
+// picture over several frames: the cost of repeating the painting code for each band.
+void PaintInBands(benchmark::State& state, const Maker& make) {
+  const eng::PictureRef picture = make();
+  const int w = int(state.range(0)), h = int(state.range(1)), band = int(state.range(2));
+  for (auto _ : state) {
+    eng::Image img;
+    img.width = w, img.height = h;
+    img.rgba.assign(size_t(w) * size_t(h) * 4, 0);
+    for (int y = 0; y < h; y += band) picture->paintRows(img, y, std::min(h, y + band));
+    benchmark::DoNotOptimize(img.rgba.data());
+  }
 }
 
 void Synthesise(benchmark::State& state, const std::function<eng::ClipRef()>& make) {
@@ -31,6 +46,10 @@ BENCHMARK_CAPTURE(PaintFullScreen, gameWin, Maker([] { return art::GameWinPictur
 BENCHMARK_CAPTURE(PaintFullScreen, gameOver, Maker([] { return art::GameOverPicture(); }))->SCREENS;
 BENCHMARK_CAPTURE(PaintFullScreen, playerWin, Maker([] { return art::PlayerWinPicture(); }))->SCREENS;
 BENCHMARK_CAPTURE(PaintFullScreen, pause, Maker([] { return art::PausePicture(); }))->SCREENS;
+
+#define BANDS Args({1080, 2400, 2400})->Args({1080, 2400, 256})->Args({1080, 2400, 96})->Args({1080, 2400, 32})->Unit(benchmark::kMillisecond)
+BENCHMARK_CAPTURE(PaintInBands, welcome, Maker([] { return art::WelcomeBackground(); }))->BANDS;
+BENCHMARK_CAPTURE(PaintInBands, gameOver, Maker([] { return art::GameOverPicture(); }))->BANDS;
 
 BENCHMARK_CAPTURE(Synthesise, hit, std::function<eng::ClipRef()>([] { return art::HitSound(); }))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Synthesise, win, std::function<eng::ClipRef()>([] { return art::WinSound(); }))->Unit(benchmark::kMillisecond);

@@ -225,7 +225,7 @@ void Backdrop(Canvas& c, const Light& light) {
   }
   std::vector<uint32_t> line(static_cast<size_t>(W4));
   const Color top = pal::kNavyTop, mid = Hex(0x0b1a36), bottom = pal::kNavyBottom;
-  for (int y = 0; y < H; ++y) {
+  for (int y = c.rowBegin(); y < c.rowEnd(); ++y) {
     float t = (float(y) + 0.5f) / float(H);
     Color base = t < 0.45f ? Mix(top, mid, t / 0.45f) : Mix(mid, bottom, (t - 0.45f) / 0.55f);
     float ny = t * 2 - 1;
@@ -261,10 +261,10 @@ void Backdrop(Canvas& c, const Light& light) {
 
 // Faint rays from a point: the stage light behind a title or a trophy (on opaque ground).
 void Rays(Canvas& c, Vec2 center, float length, int count, Color color, float turn = 0) {
-  const int W = c.width(), H = c.height();
+  const int W = c.width();
   std::vector<float> cov(static_cast<size_t>(W));
   RayFade fade(color, length);
-  int ya = std::max(0, int(center.y - length)), yb = std::min(H, int(center.y + length) + 1);
+  int ya = std::max(c.rowBegin(), int(center.y - length)), yb = std::min(c.rowEnd(), int(center.y + length) + 1);
   Spans spans;
   const std::vector<Vec2> edges = RayEdges(count, turn);
   for (int y = ya; y < yb; ++y) {
@@ -673,10 +673,14 @@ void Dim(Canvas& c, float alpha) { c.Clear(Alpha(Hex(0x040a16), alpha)); }
 eng::PictureRef Picture(std::string name, std::function<void(Canvas&)> paint) {
   auto p = std::make_shared<eng::Picture>();
   p->name = std::move(name);
-  p->paint = [paint = std::move(paint)](int w, int h) {
+  p->paint = [paint](int w, int h) {
     Canvas c(std::max(w, 1), std::max(h, 1));
     paint(c);
     return c.Release();
+  };
+  p->paintRows = [paint](eng::Image& target, int rowBegin, int rowEnd) {
+    Canvas c(target, rowBegin, rowEnd);
+    paint(c);
   };
   return p;
 }

@@ -426,13 +426,14 @@ struct Accumulation {
   std::vector<float> cells;
 };
 
-bool Accumulate(const Path& path, int canvasW, int canvasH, int pad, Accumulation& acc) {
+// Over the columns [xLo, xHi) and rows [yLo, yHi) at most.
+bool Accumulate(const Path& path, int xLo, int xHi, int yLo, int yHi, Accumulation& acc) {
   if (path.empty()) return false;
   Box b = path.Bounds();
-  int x0 = std::max(-pad, int(std::floor(b.x)));
-  int y0 = std::max(-pad, int(std::floor(b.y)));
-  int x1 = std::min(canvasW + pad, int(std::ceil(b.right())) + 1);
-  int y1 = std::min(canvasH + pad, int(std::ceil(b.bottom())) + 1);
+  int x0 = std::max(xLo, int(std::floor(b.x)));
+  int y0 = std::max(yLo, int(std::floor(b.y)));
+  int x1 = std::min(xHi, int(std::ceil(b.right())) + 1);
+  int y1 = std::min(yHi, int(std::ceil(b.bottom())) + 1);
   if (x1 <= x0 || y1 <= y0) return false;
   acc.x0 = x0, acc.y0 = y0, acc.w = x1 - x0, acc.h = y1 - y0, acc.stride = acc.w + 2;
   acc.cells.assign(size_t(acc.stride) * acc.h, 0.f);
@@ -448,10 +449,10 @@ bool Accumulate(const Path& path, int canvasW, int canvasH, int pad, Accumulatio
 
 }  // namespace
 
-Mask Rasterize(const Path& path, int canvasW, int canvasH, int pad) {
+namespace {
+
+Mask ToMask(Accumulation& acc) {
   Mask m;
-  Accumulation acc;
-  if (!Accumulate(path, canvasW, canvasH, pad, acc)) return m;
   m.x0 = acc.x0, m.y0 = acc.y0, m.w = acc.w, m.h = acc.h;
   m.a = std::move(acc.cells);
   // Running sums along each row, packed down to the mask's own width in place (a row never
@@ -468,6 +469,22 @@ Mask Rasterize(const Path& path, int canvasW, int canvasH, int pad) {
   }
   m.a.resize(size_t(m.w) * m.h);
   return m;
+}
+
+}  // namespace
+
+Mask Rasterize(const Path& path, int canvasW, int canvasH, int pad) {
+  Accumulation acc;
+  if (!Accumulate(path, -pad, canvasW + pad, -pad, canvasH + pad, acc)) return {};
+  return ToMask(acc);
+}
+
+Mask Canvas::Rasterize(const Path& path, int rowReach, int pad) const {
+  Accumulation acc;
+  if (!Accumulate(path, -pad, width() + pad, std::max(-pad, rowBegin_ - rowReach),
+                  std::min(height() + pad, rowEnd_ + rowReach), acc))
+    return {};
+  return ToMask(acc);
 }
 
 // [SECTION] masks --------------------------------------------------------------------------
@@ -658,16 +675,20 @@ class Sampler {
   float fy_ = 0;
 };
 
-Canvas::Canvas(int width, int height, Color clear) {
+Canvas::Canvas(int width, int height, Color clear) : img_(&image_) {
   image_.width = std::max(width, 1);
   image_.height = std::max(height, 1);
   image_.rgba.resize(size_t(image_.width) * image_.height * 4);
+  rowEnd_ = image_.height;
   if (clear.a > 0) Clear(clear);
 }
 
+Canvas::Canvas(eng::Image& target, int rowBegin, int rowEnd)
+    : img_(&target), rowBegin_(std::clamp(rowBegin, 0, target.height)), rowEnd_(std::clamp(rowEnd, rowBegin_, target.height)) {}
+
 void Canvas::Clear(Color c) {
-  const int W = width(), H = height();
-  for (int y = 0; y < H; ++y) {
+  const int W = width();
+  for (int y = rowBegin_; y < rowEnd_; ++y) {
     const float* dith = DitherRow(y);
     uint8_t quad[16];
     for (int i = 0; i < 4; ++i) {
@@ -681,9 +702,9 @@ void Canvas::Clear(Color c) {
 
 void Canvas::Draw(const Mask& mask, const Paint& paint, float opacity) {
   if (mask.empty() || opacity <= 0) return;
-  const int W = width(), H = height();
+  const int W = width();
   int xa = std::max(0, mask.x0), xb = std::min(W, mask.x0 + mask.w);
-  int ya = std::max(0, mask.y0), yb = std::min(H, mask.y0 + mask.h);
+  int ya = std::max(rowBegin_, mask.y0), yb = std::min(rowEnd_, mask.y0 + mask.h);
   Sampler sampler(paint);
   const bool perRow = sampler.perRow();
   for (int y = ya; y < yb; ++y) {
@@ -708,10 +729,10 @@ void Canvas::Draw(const Mask& mask, const Paint& paint, float opacity) {
 }
 
 void Canvas::Fill(const Paint& paint) {
-  const int W = width(), H = height();
+  const int W = width();
   Sampler sampler(paint);
   const bool perRow = sampler.perRow();
-  for (int y = 0; y < H; ++y) {
+  for (int y = rowBegin_; y < rowEnd_; ++y) {
     uint8_t* row = Row(y);
     const float* dith = DitherRow(y);
     sampler.Row(float(y) + 0.5f);
@@ -731,9 +752,8 @@ void Canvas::Fill(const Paint& paint) {
 
 void Canvas::Fill(const Path& path, const Paint& paint, float opacity) {
   // Rasterise and composite in one go, a row at a time, without a mask in between.
-  const int W = width(), H = height();
   Accumulation acc;
-  if (opacity <= 0 || !Accumulate(path, W, H, 0, acc)) return;
+  if (opacity <= 0 || !Accumulate(path, 0, width(), rowBegin_, rowEnd_, acc)) return;
   Sampler sampler(paint);
   const bool perRow = sampler.perRow();
   for (int y = 0; y < acc.h; ++y) {
@@ -771,7 +791,7 @@ void Canvas::Fill(const Path& path, const Paint& paint, float opacity) {
 }
 
 void Canvas::Fill(const Path& path, const Paint& paint, const Mask& clip, float opacity) {
-  Draw(Rasterize(path, width(), height()).Intersect(clip), paint, opacity);
+  Draw(Rasterize(path).Intersect(clip), paint, opacity);
 }
 
 void Canvas::Stroke(const Path& path, float w, const Paint& paint, float opacity) {
@@ -780,7 +800,7 @@ void Canvas::Stroke(const Path& path, float w, const Paint& paint, float opacity
 
 void Canvas::Shadow(const Path& path, Vec2 offset, float blur, Color color) {
   int pad = int(std::ceil(blur * 2 + std::max(std::fabs(offset.x), std::fabs(offset.y)))) + 2;
-  Mask m = Rasterize(path.Transformed(Affine::Translate(offset.x, offset.y)), width(), height(), pad);
+  Mask m = Rasterize(path.Transformed(Affine::Translate(offset.x, offset.y)), pad, pad);
   Draw(m.Blurred(blur), color);
 }
 
@@ -791,9 +811,10 @@ void Canvas::Shadow(Box box, float radius, Vec2 offset, float blur, Color color,
   const Vec2 half{box.w / 2, box.h / 2};
   const float r = std::clamp(radius, 0.f, std::min(half.x, half.y));
   const Vec2 core = half - Vec2(r);
-  const int W = width(), H = height();
+  const int W = width();
   int xa = std::max(0, int(std::floor(c.x - half.x - soft))), xb = std::min(W, int(std::ceil(c.x + half.x + soft)));
-  int ya = std::max(0, int(std::floor(c.y - half.y - soft))), yb = std::min(H, int(std::ceil(c.y + half.y + soft)));
+  int ya = std::max(rowBegin_, int(std::floor(c.y - half.y - soft)));
+  int yb = std::min(rowEnd_, int(std::ceil(c.y + half.y + soft)));
   const Bytes bytes(color);
   // Deep inside, the shape itself will cover the shadow.
   const float keep = soft + std::max(std::fabs(offset.x), std::fabs(offset.y)) + 1;
@@ -954,13 +975,17 @@ float DrawText(Canvas& canvas, std::string_view utf8, Box box, const TextLook& l
   float baseline = box.center().y + cap / 2;
   path = path.Transformed(Affine::Translate(dx, baseline));
 
-  const int W = canvas.width(), H = canvas.height();
-  const Mask body = Rasterize(path, W, H);
+  // On a band, the shadow reaches into it from rows round it.
+  const bool shadowed = look.shadow.a > 0;
+  const int reach = shadowed ? int(std::ceil(look.shadowBlur * 2 + std::max(std::fabs(look.shadowOffset.x),
+                                                                           std::fabs(look.shadowOffset.y)))) + 2
+                             : 0;
+  const Mask body = canvas.Rasterize(path, reach);
   const bool outlined = look.outlineWidth > 0 && look.outline.a > 0;
   Mask outline;
-  if (outlined) outline = body.Union(Rasterize(path.Stroked(2 * look.outlineWidth), W, H));
+  if (outlined) outline = body.Union(canvas.Rasterize(path.Stroked(2 * look.outlineWidth), reach));
   const Mask& outer = outlined ? outline : body;
-  if (look.shadow.a > 0) {
+  if (shadowed) {
     Mask s = outer.Blurred(look.shadowBlur);
     s.x0 += int(std::lround(look.shadowOffset.x)), s.y0 += int(std::lround(look.shadowOffset.y));
     canvas.Draw(s, look.shadow);

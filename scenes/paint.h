@@ -150,17 +150,30 @@ struct Mask {
 // Rasterises a path into the canvas area (plus `pad` pixels around it, room for a blur).
 Mask Rasterize(const Path& path, int canvasW, int canvasH, int pad = 0);
 
-// An RGBA8 picture being painted.
+// An RGBA8 picture being painted: the whole of it, or a band of its rows. A canvas on a band
+// clips everything it paints to those rows (and rasterises little beyond them), so a picture
+// painted band by band, each band by the same painting code, is the picture painted at once;
+// a long painting can so be spread over several frames.
 class Canvas {
  public:
   Canvas(int width, int height, Color clear = {0, 0, 0, 0});
+  // Paints rows [rowBegin, rowEnd) of `target`, a picture of its full size (kept by the caller).
+  Canvas(eng::Image& target, int rowBegin, int rowEnd);
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
 
-  int width() const { return image_.width; }
-  int height() const { return image_.height; }
+  int width() const { return img_->width; }
+  int height() const { return img_->height; }
+  // The rows this canvas paints; painting code that writes rows itself keeps to them.
+  int rowBegin() const { return rowBegin_; }
+  int rowEnd() const { return rowEnd_; }
   Box bounds() const { return {0, 0, float(width()), float(height())}; }
-  const eng::Image& image() const { return image_; }
-  uint8_t* Row(int y) { return image_.rgba.data() + size_t(y) * size_t(image_.width) * 4; }
+  const eng::Image& image() const { return *img_; }
+  uint8_t* Row(int y) { return img_->rgba.data() + size_t(y) * size_t(img_->width) * 4; }
   eng::Image Release() { return std::move(image_); }
+  // The path's coverage over the rows painted and `rowReach` rows round them (within the
+  // canvas, and `pad` pixels beyond its edges): room for a blur that reaches that far.
+  Mask Rasterize(const Path& path, int rowReach = 0, int pad = 0) const;
 
   // Sets every pixel to the colour (no blending).
   void Clear(Color c);
@@ -178,7 +191,9 @@ class Canvas {
   Color Pixel(int x, int y) const;
 
  private:
-  eng::Image image_;
+  eng::Image image_;    // a canvas of its own
+  eng::Image* img_;     // what is painted: image_ or a target
+  int rowBegin_ = 0, rowEnd_ = 0;
 };
 
 // ---- Text -------------------------------------------------------------------------------

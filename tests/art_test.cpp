@@ -155,6 +155,32 @@ TEST(Art, EveryPicturePaintsAtEveryScreenSize) {
   }
 }
 
+// A picture painted band by band (a few rows in each of several frames) is the picture painted
+// at once: every shape, shadow and blur reaches across the bands' edges as it should. Blurs sum
+// their rows from another starting row on a band, which may move a pixel by a level.
+TEST(Art, EveryPicturePaintedInBandsIsThePicturePaintedAtOnce) {
+  const Size screen{1080, 2400};
+  for (const Shown_& s : EveryPicture()) {
+    ASSERT_TRUE(s.picture->paintRows) << s.name;
+    const Size px = Shown(s.rect, screen);
+    const eng::Image whole = s.picture->paint(px.w, px.h);
+    for (int band : {7, 64, 301}) {
+      eng::Image banded;
+      banded.width = px.w, banded.height = px.h;
+      banded.rgba.assign(whole.rgba.size(), 0);
+      for (int y = 0; y < px.h; y += band) s.picture->paintRows(banded, y, std::min(px.h, y + band));
+      int worst = 0;
+      size_t off = 0;
+      for (size_t i = 0; i < whole.rgba.size(); ++i) {
+        const int d = std::abs(int(whole.rgba[i]) - int(banded.rgba[i]));
+        if (d > 2) ++off;
+        worst = std::max(worst, d);
+      }
+      EXPECT_EQ(off, 0u) << s.name << " in bands of " << band << " rows: " << off << " values off, the worst by " << worst;
+    }
+  }
+}
+
 // The box round the pixels of a picture that pass a test.
 struct Ink {
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;

@@ -13,7 +13,7 @@
 set -euo pipefail
 
 # Bump when anything below changes what ends up in the prefix.
-RECIPE=3
+RECIPE=4
 
 # Debian source package and the upstream version the game is written against.
 SDL2_SRC=libsdl2 SDL2_VER=2.26.5
@@ -163,14 +163,20 @@ build_sdl2() {
   local src=$WORK/sdl2 b=$WORK/sdl2-build args
   fetch_source "$SDL2_SRC" "$SDL2_VER" "$src"
   mapfile -t args < <(common_cmake_args)
-  # Joystick stays on (Dear ImGui's SDL2 backend expects it); HIDAPI has no
-  # browser transport; threads are off because the web build has no pthreads.
+  # At -Oz, and only what the game uses: a window with a GL context, events (touch, mouse,
+  # keys), audio, timers, the pref path and URLs. No joystick, haptic or sensor (the game
+  # takes none, and it uses Dear ImGui's core without its SDL2 backend), no 2D renderer, no
+  # power or locale queries, and SDL's own small iconv instead of the C library's, whose
+  # tables would otherwise come along with SDL2_mixer's tag reader. Threads are off because
+  # the web build has no pthreads.
   emcmake cmake -S "$src" -B "$b" "${args[@]}" \
-    "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" \
     -DCMAKE_INSTALL_LIBDIR=lib \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
-    -DSDL_JOYSTICK=ON -DSDL_HIDAPI=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_RENDER=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_SYSTEM_ICONV=OFF \
+    -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF \
     -DSDL_CCACHE=OFF >&2
   emmake make -C "$b" -j"$JOBS" >&2
   emmake make -C "$b" install >&2
@@ -180,9 +186,9 @@ build_mixer() {
   local src=$WORK/mixer b=$WORK/mixer-build args
   fetch_source "$MIXER_SRC" "$MIXER_VER" "$src"
   mapfile -t args < <(common_cmake_args)
-  # Only what needs no codec library: chunks from WAV in memory or raw PCM.
+  # Only what needs no codec library: chunks from WAV in memory or raw PCM. At -Oz.
   emcmake cmake -S "$src" -B "$b" "${args[@]}" \
-    "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" \
     "-DSDL2_DIR=$PREFIX/lib/cmake/SDL2" \
     -DCMAKE_INSTALL_LIBDIR=lib \
     -DSDL2MIXER_INSTALL=ON -DSDL2MIXER_SAMPLES=OFF \
@@ -305,7 +311,7 @@ build_imgui() {
   local src=$WORK/imgui b=$WORK/imgui-build f objs=() inc=$PREFIX/include/imgui
   fetch_source "$IMGUI_SRC" "$IMGUI_VER" "$src"
   mkdir -p "$inc" "$PREFIX/lib/pkgconfig" "$PREFIX/lib/cmake/imgui"
-  # The core only; the game draws and reads input itself. Debian's own build
+  # The core only, at -Oz; the game draws and reads input itself. Debian's own build
   # uses libstb's truetype/rect_pack; here the copies in imgui's source
   # (imstb_*.h, static inside imgui_draw.cpp) keep the library self-contained.
   local srcs=(imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp)
@@ -314,7 +320,7 @@ build_imgui() {
   rm -rf "$b" && mkdir -p "$b"
   for f in "${srcs[@]}"; do
     objs+=("$b/$(basename "$f" .cpp).o")
-    em++ -std=c++17 -O2 -DNDEBUG -Wall -I"$src" -c "$src/$f" -o "${objs[-1]}" >&2 &
+    em++ -std=c++17 -Oz -DNDEBUG -Wall -I"$src" -c "$src/$f" -o "${objs[-1]}" >&2 &
     pids+=("$!")
   done
   for pid in "${pids[@]}"; do wait "$pid" || die "imgui: a source failed to compile"; done

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -301,6 +302,62 @@ TEST_F(RenderTest, APictureShownAtTwoSizesIsPaintedOncePerSize) {
   EXPECT_EQ(paints, 2);
   EXPECT_EQ(px.at(int(100 * 0.3f), int(50 * 0.3f)), kMagenta);
   EXPECT_EQ(px.at(int(300 * 0.3f), int(250 * 0.3f)), kMagenta);
+}
+
+// A new screen whose picture takes longer to paint than a frame may: the window keeps the last
+// frame while the picture is painted band by band, a budget's worth a frame, and then shows
+// it whole, as drawn at once. The first frame of all is drawn whole, at once.
+TEST_F(RenderTest, ANewScreensPicturesArePaintedInBandsWhileTheLastFrameStays) {
+  struct Screen : eng::Component {
+    eng::PictureRef picture;
+    void OnGUI() override {
+      eng::Gui& g = eng::GuiNow();
+      g.ReferenceScaling(800, 1280);
+      g.Texture({0, 0, 800, 1280}, picture);
+    }
+  };
+  // Rows painted in their own colour, each band taking a while.
+  int bands = 0;
+  const auto slow = [&bands](uint32_t color) {
+    auto p = std::make_shared<eng::Picture>();
+    p->name = "slow";
+    p->paint = SolidPicture(color)->paint;
+    p->paintRows = [&bands, color](eng::Image& img, int y0, int y1) {
+      ++bands;
+      for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < img.width; ++x)
+          for (int k = 0; k < 4; ++k) img.rgba[(size_t(y) * img.width + x) * 4 + k] = uint8_t(color >> (8 * k));
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4);
+      while (std::chrono::steady_clock::now() < until) {
+      }
+    };
+    return p;
+  };
+  engine.Register("first", [&](eng::Scene& s) { s.Create("gui").Add<Screen>().picture = slow(kGreen); });
+  engine.Register("next", [&](eng::Scene& s) { s.Create("gui").Add<Screen>().picture = slow(kMagenta); });
+  engine.LoadSceneNow("first");
+  const auto frame = [&] {
+    engine.Frame(1.0 / 60, {});
+    return renderer->DrawOrHold(engine, kW, kH, 0.001);
+  };
+  EXPECT_TRUE(frame()) << "the first frame is drawn whole";
+  EXPECT_EQ(bands, 0) << "painted at once, not in bands";
+  Pixels px;
+  ASSERT_TRUE(gl->Read(&px.rgba));
+  EXPECT_EQ(px.at(kW / 2, kH / 2), kGreen);
+
+  engine.LoadSceneNow("next");
+  int held = 0;
+  while (!frame()) {
+    ++held;
+    ASSERT_LT(held, 100);
+    ASSERT_TRUE(gl->Read(&px.rgba));
+    EXPECT_EQ(px.at(kW / 2, kH / 2), kGreen) << "the last frame stays";
+  }
+  EXPECT_GE(held, 2);
+  EXPECT_EQ(bands, held + 1) << "one band a frame at this budget";
+  ASSERT_TRUE(gl->Read(&px.rgba));
+  EXPECT_EQ(px.Count(kW / 2, kH / 2, kW / 2 - 1, kMagenta, 0), (kW - 1) * (kW - 1)) << "painted whole";
 }
 
 // The headless runner's path: a screenshot of the engine's current frame as a PNG file. It

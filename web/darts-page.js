@@ -136,7 +136,8 @@
   var queue = [];            // page events for the next frame: {kind: 1 back | 2 text | 3 key, text}
   var frames = 0;
   var lastFrameAt = 0;
-  var stats = { step: [], interval: [] };
+  var stats = { step: [], interval: [], slow: [] };
+  var sceneNow = '';
   var fields = [];           // the text fields of the last frame, as fractions of the canvas
   var wantText = false;
   var preFocus = 0;          // frames the input stays focused by a touch before the game asks
@@ -156,6 +157,7 @@
       }
       stats.step.push(ms);
       if (stats.step.length > 2000) { stats.step.shift(); stats.interval.shift(); }
+      if (frames > 1 && ms > 50 && stats.slow.length < 200) stats.slow.push({ frame: frames, ms: ms, scene: sceneNow });
       lastFrameAt = now;
       fields = rects;
       if (wants !== wantText) {
@@ -166,7 +168,7 @@
       }
     },
 
-    scene: function (name) { console.debug('scene: ' + name); },
+    scene: function (name) { sceneNow = name; console.debug('scene: ' + name); },
 
     closed: function () {
       console.info('darts: closed');
@@ -181,7 +183,8 @@
   };
 
   // Frame figures for the benchmark: step is the game's work in a frame, interval the time
-  // between two frames, both in milliseconds, over the last 2000 frames.
+  // between two frames, both in milliseconds, over the last 2000 frames; slow lists the frames
+  // after the first whose work took over 50 ms, and heap is the size of the game's memory.
   window.dartsStats = function () {
     function summary(xs) {
       var s = xs.slice().sort(function (a, b) { return a - b; });
@@ -189,9 +192,10 @@
       return { n: s.length, mean: s.length ? sum / s.length : 0,
                p95: s.length ? s[Math.floor(s.length * 0.95)] : 0, max: s.length ? s[s.length - 1] : 0 };
     }
-    return { frames: frames, step: summary(stats.step), interval: summary(stats.interval) };
+    return { frames: frames, step: summary(stats.step), interval: summary(stats.interval), slow: stats.slow.slice(),
+             heap: Module.HEAP8 ? Module.HEAP8.length : 0 };
   };
-  window.dartsStatsReset = function () { stats.step = []; stats.interval = []; };
+  window.dartsStatsReset = function () { stats.step = []; stats.interval = []; stats.slow = []; };
 
   // --- touch: no scrolling, zooming, selecting or long-press menu ----------------------------
 

@@ -25,6 +25,10 @@ namespace eng {
 
 namespace {
 
+// Seconds of picture painting a frame may take: with the rest of a frame's work, under 50 ms
+// on a slow phone.
+constexpr double kPaintBudget = 0.025;
+
 const char* EditingKey(SDL_Keycode k) {
   switch (k) {
     case SDLK_BACKSPACE: return "backspace";
@@ -153,8 +157,9 @@ class WindowedRun {
       textInput_ ? SDL_StartTextInput() : SDL_StopTextInput();
 #endif
     }
-    renderer_->Draw(e, drawW_, drawH_);
-    SDL_GL_SwapWindow(window_);
+    // A new screen's pictures are painted a band at a time, at most kPaintBudget a frame;
+    // until they are all ready the window keeps showing the last frame, so none stalls.
+    if (renderer_->DrawOrHold(e, drawW_, drawH_, kPaintBudget)) SDL_GL_SwapWindow(window_);
 #ifdef __EMSCRIPTEN__
     WebFrameDone(e, double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency()));
 #else

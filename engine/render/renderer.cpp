@@ -9,6 +9,7 @@
 #include <imgui_internal.h>  // ImTextCharFromUtf8
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -187,11 +188,13 @@ struct Renderer::Impl {
     bool mipmapped = false;
     int64_t lastUsed = 0;
   };
-  // A GUI picture's painting at one size. A picture shown at two sizes keeps both here
-  // (it keeps only its last itself), so neither is painted again every frame.
+  // A GUI picture's painting at one size, on the GPU. A picture shown at two sizes keeps both
+  // here. While it is painted band by band the pixels are here too; once on the GPU they go.
   struct Painting {
     PictureRef picture;
-    ImageRef image;
+    Image image;       // being painted
+    int rowsDone = 0;
+    GLuint id = 0;     // the texture, once painted
     int64_t lastUsed = 0;
   };
   struct PaintingKey {
@@ -253,6 +256,9 @@ struct Renderer::Impl {
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Image*, GpuTexture> textures;
   std::unordered_map<PaintingKey, Painting, PaintingHash> paintings;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point paintUntil;  // painting stops for this frame at this time
+  bool presented = false;        // a frame has been drawn
   int64_t frame = 0;
   Stats stats;
   std::vector<MeshDraw> opaque, blended;
@@ -302,6 +308,8 @@ struct Renderer::Impl {
   ~Impl() {
     for (auto& [k, m] : meshes) FreeMesh(m);
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
+    for (auto& [k, p] : paintings)
+      if (p.id) glDeleteTextures(1, &p.id);
     if (fontTexture) glDeleteTextures(1, &fontTexture);
     glDeleteTextures(1, &white);
     glDeleteSamplers(1, &clampSampler);
@@ -439,7 +447,11 @@ struct Renderer::Impl {
         ++it;
       }
     }
-    std::erase_if(paintings, [&](const auto& p) { return frame - p.second.lastUsed > kKeepFrames; });
+    std::erase_if(paintings, [&](auto& p) {
+      if (frame - p.second.lastUsed <= kKeepFrames) return false;
+      if (p.second.id) glDeleteTextures(1, &p.second.id);
+      return true;
+    });
     for (auto it = textures.begin(); it != textures.end();) {
       if (frame - it->second.lastUsed > kKeepFrames) {
         glDeleteTextures(1, &it->second.id);
@@ -578,9 +590,70 @@ struct Renderer::Impl {
   // -------------------------------------------------------------------------------------------
   // [SECTION] The frame
 
-  void Draw(Engine& engine, int fbW, int fbH) {
+  // Paints what the GUI's last pass shows and is not on the GPU yet: all of it, or, with a
+  // budget, bands of it until the budget of this frame is spent (at least one band). True when
+  // every picture is ready.
+  bool Paint(const Gui& gui, double budget) {
+    paintUntil = budget > 0 ? Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget))
+                            : Clock::time_point::max();
+    bool ready = true, painted = false;
+    for (const Gui::Texture2D& t : gui.textures()) {
+      if (!t.picture || t.width <= 0 || t.height <= 0) continue;
+      Painting& p = paintings[PaintingKey{t.picture.get(), t.width, t.height}];
+      p.lastUsed = frame;
+      if (p.id) continue;
+      p.picture = t.picture;
+      if (painted && Clock::now() >= paintUntil) {
+        ready = false;
+        continue;
+      }
+      painted = true;
+      ready &= PaintSome(p, t.width, t.height);
+    }
+    return ready;
+  }
+
+  // Rows a band: about a millisecond of painting for a full-screen picture of a phone.
+  static constexpr int kBandRows = 96;
+
+  // Goes on painting `p` until it is done or the frame's painting time is over; then puts it
+  // on the GPU and lets its pixels go.
+  bool PaintSome(Painting& p, int w, int h) {
+    const Picture& picture = *p.picture;
+    if (!picture.paintRows || paintUntil == Clock::time_point::max()) {
+      if (picture.paint) p.image = picture.paint(w, h);
+      p.rowsDone = h;
+    } else {
+      if (p.image.width != w || p.image.height != h) {
+        p.image.width = w, p.image.height = h, p.rowsDone = 0;
+        p.image.rgba.assign(size_t(w) * size_t(h) * 4, 0);
+      }
+      do {
+        const int end = std::min(h, p.rowsDone + kBandRows);
+        picture.paintRows(p.image, p.rowsDone, end);
+        p.rowsDone = end;
+      } while (p.rowsDone < h && Clock::now() < paintUntil);
+      if (p.rowsDone < h) return false;
+    }
+    p.id = UploadImage(p.image, false);
+    p.image = Image();
+    return true;
+  }
+
+  // Draws the frame; with a painting budget (seconds a frame), holds the last frame instead
+  // (returns false, draws nothing) while the pictures of this one are still being painted.
+  bool Draw(Engine& engine, int fbW, int fbH, double paintBudget) {
     ++frame;
+    const bool ready = Paint(engine.gui, presented ? paintBudget : 0);
+    if (!ready) {
+      ++stats.heldFrames;
+      Evict();
+      return false;
+    }
+    const int held = stats.heldFrames;
     stats = {};
+    stats.heldFrames = held;
+    presented = true;
     const int screenW = engine.screenWidth(), screenH = engine.screenHeight();
     glBindVertexArray(0);
     glViewport(0, 0, fbW, fbH);
@@ -592,7 +665,7 @@ struct Renderer::Impl {
     glClearColor(clear.x, clear.y, clear.z, clear.w);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!ok()) return;
+    if (!ok()) return true;
     glActiveTexture(GL_TEXTURE0);
 
     if (engine.hasScene()) DrawWorld(engine.scene(), fbW, fbH);
@@ -624,7 +697,8 @@ struct Renderer::Impl {
     glUseProgram(0);
     Evict();
     stats.cachedMeshes = int(meshes.size());
-    stats.cachedTextures = int(textures.size());
+    stats.cachedTextures = int(textures.size()) + int(paintings.size());
+    return true;
   }
 
   void DrawWorld(Scene& scene, int fbW, int fbH) {
@@ -786,22 +860,18 @@ struct Renderer::Impl {
     const auto& list = gui.textures();
     if (id < 1 || size_t(id) > list.size()) return 0;
     const Gui::Texture2D& t = list[size_t(id - 1)];
-    if (!t.picture || t.width <= 0 || t.height <= 0) return 0;
-    Painting& p = paintings[PaintingKey{t.picture.get(), t.width, t.height}];
-    if (!p.image) {
-      p.picture = t.picture;
-      p.image = t.picture->At(t.width, t.height);
-    }
-    p.lastUsed = frame;
-    const GpuTexture* g = Texture(p.image, false);
-    return g ? g->id : 0;
+    auto it = paintings.find(PaintingKey{t.picture.get(), t.width, t.height});
+    return it == paintings.end() ? 0 : it->second.id;
   }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 bool Renderer::ok() const { return impl_->ok(); }
-void Renderer::Draw(Engine& engine, int width, int height) { impl_->Draw(engine, width, height); }
+void Renderer::Draw(Engine& engine, int width, int height) { impl_->Draw(engine, width, height, 0); }
+bool Renderer::DrawOrHold(Engine& engine, int width, int height, double paintBudget) {
+  return impl_->Draw(engine, width, height, paintBudget);
+}
 const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
 
 }  // namespace eng

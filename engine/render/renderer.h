@@ -12,7 +12,8 @@
 //   5. the screen-space text elements, over everything.
 //
 // Meshes and pictures go to the GPU once and are kept by their pointer; an entry that no
-// object, GUI command or text needed for a while is freed, so scene loads leak nothing.
+// object, GUI command or text needed for a while is freed, so scene loads leak nothing. A GUI
+// picture's pixels are let go once it is on the GPU.
 // Meshes and images are taken to be immutable once drawn: to change one, make a new one.
 #pragma once
 
@@ -33,8 +34,13 @@ class Renderer {
   bool ok() const;
 
   // Draws the engine's current state into the bound framebuffer of width × height pixels
-  // (normally the engine's screen size).
+  // (normally the engine's screen size), every picture painted first.
   void Draw(Engine& engine, int width, int height);
+  // The same for a window that shows frame after frame: pictures not yet painted (a new
+  // screen's) are painted band by band, `paintBudget` seconds of it a frame, and until all of
+  // this frame's are ready it draws nothing and returns false: the window keeps showing the
+  // last frame, and no frame stalls. The first frame is drawn whole.
+  bool DrawOrHold(Engine& engine, int width, int height, double paintBudget);
 
   struct Stats {
     int meshes = 0;       // mesh draws
@@ -42,6 +48,7 @@ class Renderer {
     int guiCommands = 0;  // GUI draw commands
     int glyphs = 0;       // glyphs of labels and text elements
     int cachedMeshes = 0, cachedTextures = 0;
+    int heldFrames = 0;   // frames held so far while pictures were painted
   };
   const Stats& stats() const;
 

@@ -73,6 +73,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
 void Engine::ReplaceScene(const std::string& key) {
   // The old scene goes first, whole: its objects, routines, bodies and music.
   scene_.reset();
+  ++sceneLoads_;
   scene_ = std::make_unique<Scene>(displayNames_[key]);
   builders_[key](*scene_);
   scene_->AwakeAll();

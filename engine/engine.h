@@ -66,6 +66,8 @@ class Engine {
   bool LoadSceneNow(std::string_view name);
   Scene& scene() { return *scene_; }
   bool hasScene() const { return scene_ != nullptr; }
+  // Scenes loaded so far: tells a reload of the same scene from the scene it replaced.
+  int64_t sceneLoads() const { return sceneLoads_; }
 
   // One frame of `realDt` seconds with the input events delivered in it.
   void Frame(double realDt, const std::vector<Event>& events);
@@ -113,6 +115,7 @@ class Engine {
   int screenW_, screenH_;
   bool quitRequested_ = false;
   bool resizeReported_ = false;
+  int64_t sceneLoads_ = 0;
   std::vector<SoundRecord> sounds_;
   std::vector<std::string> openedUrls_;
 };

@@ -64,6 +64,11 @@ TEST(Fuzz, EachBrokenInvariantIsNamed) {
   GameController::p2Active = false;
   c->score3DText->text = "-10";
   EXPECT_EQ(check.Check(), "practiceGame: the label score3DText shows -10");
+  // A restart is a new scene of the same name: its score starts afresh.
+  for (int32_t s : {230, 210, 190, 170}) c->score = s, check.Check();
+  g.Load("practiceGame");
+  g.Frame();
+  EXPECT_EQ(check.Check(), "");
 }
 
 }  // namespace

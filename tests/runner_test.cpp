@@ -228,6 +228,18 @@ TEST_F(Program, ASettingsPathItCannotUseIsLeftAloneAndTheGamePlays) {
   EXPECT_EQ(fs::read_symlink(dir / "zero"), "/dev/zero");
 }
 
+// Values outside their key's domain read as absent: the sound switch is drawn (on), no result
+// is shown, and a name is cut to what its label holds. The file keeps them until changed.
+TEST_F(Program, SettingsOutsideTheirDomainsReadAsAbsent) {
+  const std::string file = "darts-settings 1\ni vol 2\ni winOrLose 9\nt p1 Abcdefghijklmnop\n";
+  std::ofstream(dir / "settings.txt") << file;
+  const Outcome r = Darts("--quit-after 0.5");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.dump.find("\"settings\": { \"p1\": \"Abcde\" }"), std::string::npos) << r.dump;
+  EXPECT_NE(r.dump.find("\"style\": \"volBtn\""), std::string::npos) << "the sound button is drawn";
+  EXPECT_EQ(Read(dir / "settings.txt"), file);
+}
+
 // A recording replays to the same run, and records itself again byte for byte: times and
 // coordinates that six digits would round, and texts with every byte a line cannot hold.
 TEST_F(Program, ARecordingReplaysToTheSameRunByteForByte) {

@@ -59,8 +59,8 @@ class Invariants::Impl {
     failure_.clear();
     if (!e_.hasScene()) return "no scene";
     eng::Scene& scene = e_.scene();
-    if (&scene != scene_ || scene.name() != sceneName_) tracks_.clear();
-    scene_ = &scene, sceneName_ = scene.name();
+    if (e_.sceneLoads() != loads_) tracks_.clear();  // a new scene: new controllers, new scores
+    loads_ = e_.sceneLoads(), scene_ = &scene, sceneName_ = scene.name();
 
     bool match = false;
     match |= Controller<practiceGameScript>("mainGame");
@@ -161,6 +161,7 @@ class Invariants::Impl {
 
   eng::Engine& e_;
   eng::Scene* scene_ = nullptr;
+  int64_t loads_ = -1;
   std::string sceneName_;
   std::map<std::string, Track> tracks_;
   std::set<int32_t> points_, marks_;

@@ -240,8 +240,9 @@ class Player {
 
  private:
   void Plan() {
-    const int roll = r_.Range(0, 1000);
+    // In a match, mostly darts; elsewhere, mostly the screen's buttons.
     const bool match = InMatch();
+    const int roll = match ? r_.Range(0, 1000) : r_.Range(560, 1000);
     std::vector<const eng::GuiRecord*> buttons, fields;
     for (const eng::GuiRecord& g : e_.gui.drawn()) {
       if (g.kind == "button") buttons.push_back(&g);

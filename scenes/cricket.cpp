@@ -25,9 +25,8 @@ void AddMarkBoard(eng::Scene& scene, C& c, const art::MarkBoardRows& rows) {
   c.score1 = art::MarkSymbol("score1", 1);
   c.score2 = art::MarkSymbol("score2", 2);
   c.score3 = art::MarkSymbol("score3", 3);
-  const eng::Engine& e = eng::app();
-  const eng::Vec2 scale(float(e.screenWidth()) / layout::kWidth, float(e.screenHeight()) / layout::kHeight);
-  AddScreenPanel(scene, "markBoard", layout::markBoard::kPanel, kPanelZ, art::MarkBoardPanel(scale, rows));
+  AddScreenPanel(scene, "markBoard", layout::markBoard::kPanel, kPanelZ,
+                 [rows](eng::Vec2 scale) { return art::MarkBoardPanel(scale, rows); });
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "scenes/stage.h"
 
+#include <functional>
+
 #include "engine/audio.h"
 #include "engine/text.h"
 #include "scenes/art.h"
@@ -140,9 +142,34 @@ eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 refer
   return o;
 }
 
-eng::Object& AddScreenPanel(eng::Scene& scene, const char* name, eng::Rect rect, float planeZ, eng::Image picture) {
+namespace {
+
+// Paints a panel's picture for the screen's size, again whenever that size changes (a phone's
+// browser bar coming and going), so that its letters are never stretched.
+class PanelPicture : public eng::Component {
+ public:
+  std::function<eng::Image(eng::Vec2 scale)> paint;
+
+  void Awake() override { Repaint(); }
+  void Update() override { Repaint(); }
+
+ private:
+  void Repaint() {
+    const eng::Engine& e = eng::app();
+    const eng::Vec2 scale(float(e.screenWidth()) / layout::kWidth, float(e.screenHeight()) / layout::kHeight);
+    if (scale == scale_ || !paint) return;
+    scale_ = scale;
+    object().mesh = std::make_shared<const eng::Mesh>(Quad(paint(scale), 0.5f, 0));
+  }
+  eng::Vec2 scale_{0};
+};
+
+}  // namespace
+
+eng::Object& AddScreenPanel(eng::Scene& scene, const char* name, eng::Rect rect, float planeZ,
+                            std::function<eng::Image(eng::Vec2 scale)> paint) {
   eng::Object& o = scene.Create(name);
-  o.mesh = std::make_shared<const eng::Mesh>(Quad(std::move(picture), 0.5f, 0));
+  o.Add<PanelPicture>().paint = std::move(paint);
   auto& anchor = o.Add<ScreenAnchor>();
   anchor.point = layout::Centre(rect);
   anchor.size = {rect.w, rect.h};

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "engine/engine.h"
 #include "scenes/art.h"
@@ -62,8 +63,11 @@ C& AddController(Stage& stage) {
 }
 
 // A picture on a quad that covers a rectangle of the reference layout, on the plane z =
-// planeZ (in front of the board, behind the darts held at z = -15 and nearer).
-eng::Object& AddScreenPanel(eng::Scene& scene, const char* name, eng::Rect rect, float planeZ, eng::Image picture);
+// planeZ (in front of the board, behind the darts held at z = -15 and nearer). `paint` makes
+// the picture at `scale` pixels per reference unit, for the screen's size and again when it
+// changes.
+eng::Object& AddScreenPanel(eng::Scene& scene, const char* name, eng::Rect rect, float planeZ,
+                            std::function<eng::Image(eng::Vec2 scale)> paint);
 
 // A 3D text label held by a controller field, anchored to a point of the reference layout.
 eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 referencePoint, float height);

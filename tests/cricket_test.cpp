@@ -160,6 +160,21 @@ TEST_F(Cricket, TheMarkBoardShowsOneSymbolPerTargetAndSide) {
     EXPECT_NE(dump.find(rect), std::string::npos) << rect;
 }
 
+TEST_F(Cricket, TheMarkBoardsPanelIsPaintedForTheScreenItIsOn) {
+  Start();
+  auto picture = [&] { return g->Find("markBoard")->mesh->texture; };
+  const auto first = picture();
+  EXPECT_EQ(first->width, 720);  // the panel is 720 x 146 reference units, here one pixel each
+  EXPECT_EQ(first->height, 146);
+  g->Frame({test::Ev(eng::Event::Kind::Resize, 1080, 2400)});
+  g->Frame();
+  const auto second = picture();
+  EXPECT_EQ(second->width, 972);
+  EXPECT_EQ(second->height, 274);
+  g->Frames(3);
+  EXPECT_EQ(picture(), second);  // not painted again while the size stays
+}
+
 TEST_F(Cricket, TheBackKeyPausesWithoutStoppingTimeAndThePauseButtonStopsTheRoutines) {
   Start();
   ThrowAt("14");

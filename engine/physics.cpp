@@ -315,7 +315,11 @@ struct Physics::World {
 class BulletBody final : public Body {
  public:
   BulletBody(Physics::World& w, Object& object, const BodyDesc& desc, const btTransform& placed)
-      : world_(&w), object_(&object), mass_(desc.mass > 0 ? desc.mass : 0), gravity_(desc.gravity) {
+      : world_(&w),
+        object_(&object),
+        mass_(desc.mass > 0 ? desc.mass : 0),
+        gravity_(desc.gravity),
+        passThroughBit_(PassThroughBit(desc.passThroughGroup)) {
     BuildShape(desc.shape);
     if (mass_ > 0) {
       if (desc.shape.kind == Shape::Kind::Sphere && desc.shape.offset != Vec3(0)) {
@@ -425,7 +429,13 @@ class BulletBody final : public Body {
       body_->setInterpolationWorldTransform(body_->getWorldTransform());  // no velocity from its last move
       Stop();
     }
-    world_->world.addRigidBody(body_.get());
+    // Bullet's own filter (static bodies do not meet static bodies), and a pass-through group:
+    // its bodies carry only their group's bit and leave it out of what they meet, so two of
+    // them never pair up.
+    int group = still ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter;
+    int mask = still ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter : btBroadphaseProxy::AllFilter;
+    if (passThroughBit_) group = passThroughBit_, mask &= ~passThroughBit_;
+    world_->world.addRigidBody(body_.get(), group, mask);
     // A moving body is never asleep: a dart hanging without gravity must fall the moment
     // gravity is on. One that holds still sleeps as static colliders do (it moves only when
     // teleported, and a teleport refreshes its bounds).
@@ -444,10 +454,14 @@ class BulletBody final : public Body {
     }
   }
 
+  // Filter bits above Bullet's own six, one per pass-through group.
+  static int PassThroughBit(int group) { return group > 0 && group <= 8 ? 0x40 << (group - 1) : 0; }
+
   Physics::World* world_;
   Object* object_;
   float mass_;
   bool gravity_;
+  int passThroughBit_;
   bool kinematic_ = false;
   bool frozen_ = false;
   btVector3 inertia_{0, 0, 0};

@@ -59,6 +59,9 @@ struct BodyDesc {
   bool kinematic = false;
   float friction = 0.5f;
   float restitution = 0.0f;
+  // Bodies that share a non-zero group pass through one another (darts through darts); they
+  // still meet everything else.
+  int passThroughGroup = 0;
 };
 
 class Body {

@@ -575,7 +575,7 @@ eng::Mesh DartMesh(uint32_t flightColor) {
   constexpr float kHalfThick = 0.15e-3f;
   const glm::vec2 wing[4] = {{1.5e-3f, 106e-3f}, {16e-3f, 126e-3f}, {16e-3f, 150e-3f}, {1.5e-3f, 150e-3f}};
   for (int k = 0; k < 4; ++k) {
-    double a = kPi / 2 * k;
+    double a = kPi / 4 + kPi / 2 * k;  // an X to the thrower
     eng::Vec3 out{float(std::cos(a)), float(std::sin(a)), 0};
     eng::Vec3 side{-out.y, out.x, 0};
     for (float s : {1.0f, -1.0f}) {

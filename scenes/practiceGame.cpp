@@ -9,8 +9,8 @@
 namespace game {
 
 void BuildPracticeGame(eng::Scene& scene) {
-  Stage stage = BuildStage(scene, "practiceGame", "mainGame");
-  eng::Object& label = AddScoreLabel(scene, "score3DText", layout::practice::kScoreLabel, 3.2f);
+  Stage stage = BuildStage(scene, "practiceGame", "mainGame", {0, 0}, kPracticeHoldPlaneZ);
+  eng::Object& label = AddScoreLabel(scene, "score3DText", layout::practice::kScoreLabel, 85);
 
   auto& c = AddController<practiceGameScript>(stage);
   c.score3DText = label.Get<eng::TextLabel>();

@@ -1,11 +1,13 @@
 #include "scenes/stage.h"
 
+#include <cmath>
 #include <functional>
 
 #include "engine/audio.h"
 #include "engine/text.h"
 #include "scenes/art.h"
 #include "scenes/board.h"
+#include "scenes/dartFlight.h"
 #include "scenes/paint.h"
 #include "scenes/screenAnchor.h"
 #include "scripts/Dart.h"
@@ -38,12 +40,12 @@ eng::Mesh Quad(eng::Image picture, float half, float z) {
 // The wall far behind the board: a soft pool of light around the board fading to the dark of
 // the room. It stands past the miss line (z = 10) and has no collider, so a dart that misses
 // the board still counts as a miss.
-eng::Mesh WallMesh() {
+eng::Mesh WallMesh(float half) {
   constexpr int kSize = 256;
   art::Canvas canvas(kSize, kSize);
   // The edge is the scene's clear colour, so the wall has no visible border.
   canvas.Fill(art::Paint::Radial({kSize * 0.5f, kSize * 0.47f}, kSize * 0.4f, art::Hex(0x1d3560), art::Hex(0x091326)));
-  return Quad(canvas.Release(), 140, 60);
+  return Quad(canvas.Release(), half, 0);
 }
 
 eng::Prefab DartPrefab(uint32_t flightColor) {
@@ -58,37 +60,48 @@ eng::Prefab DartPrefab(uint32_t flightColor) {
     body.mass = kDartMass;
     body.gravity = false;  // a picked-up dart hangs where it is put
     body.kinematic = false;
+    body.passThroughGroup = 1;  // darts fly through the darts already in the board
     o.scene().physics().Add(o, body);
     o.Add<eng::AudioSource>().loop = false;
     o.Add<Dart>().hitAudio = hit;
+    o.Add<DartFlight>();
   };
 }
 
 }  // namespace
 
-Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag, eng::Vec2 shift) {
+Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag, eng::Vec2 shift,
+                 float holdPlaneZ) {
   Stage stage;
+  stage.holdPlaneZ = holdPlaneZ;
+  stage.boardZ = holdPlaneZ + kHoldToBoard;
   const eng::Vec3 origin(shift, 0);
-  scene.camera.position = origin + eng::Vec3(0, 5, -68);
-  scene.camera.euler = {4.5f, 0, 0};  // a little from above, so darts in the board show their length
-  scene.camera.fovY = 50;
-  scene.camera.minFovX = 35;
-  scene.camera.nearPlane = 1;
-  scene.camera.farPlane = 400;
+  // Far back at the bull's height, looking straight at it (see stage.h). The vertical view
+  // keeps the proportions of a 50-degree lens with a 35-degree minimum across.
+  scene.camera.position = origin + eng::Vec3(0, 0, stage.boardZ - kCameraToBoard);
+  scene.camera.euler = {0, 0, 0};
+  scene.camera.minFovX = glm::degrees(2 * std::atan(kViewHalfWidth));
+  scene.camera.fovY = glm::degrees(2 * std::atan(kViewHalfWidth * 1.479f));
+  scene.camera.nearPlane = kCameraToBoard - 200;
+  scene.camera.farPlane = kCameraToBoard + 200;
   scene.camera.clearColor = art::kSceneBackdrop;
   scene.lightDirection = {0.35f, -0.45f, 1.0f};
+  scene.physics().SetGravity({0, -kGravity, 0});
 
-  static const auto wallMesh = std::make_shared<const eng::Mesh>(WallMesh());
+  // The wall stands 68 units behind the board, wide enough to fill any screen.
+  const float wallZ = stage.boardZ + 68;
+  static const auto wallMesh =
+      std::make_shared<const eng::Mesh>(WallMesh(3.47f * (wallZ - scene.camera.position.z) * kViewHalfWidth));
   eng::Object& wall = scene.Create("wall");
   wall.mesh = wallMesh;
-  wall.SetPosition(origin);
+  wall.SetPosition(origin + eng::Vec3(0, 0, wallZ));
 
   // The board: one visible object, and one static collider per region name.
   static const auto boardMesh = std::make_shared<const eng::Mesh>(BoardMesh());
   eng::Object& board = scene.Create("board");
   board.mesh = boardMesh;
   board.scale = eng::Vec3(kBoardScale);
-  board.SetPosition(origin + eng::Vec3(0, 0, kBoardZ));
+  board.SetPosition(origin + eng::Vec3(0, 0, stage.boardZ));
   for (const Region& region : BoardRegions()) {
     eng::Object& o = scene.Create(region.name);
     o.SetPosition(board.position());
@@ -107,10 +120,10 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag,
   for (int i = 0; i < 3; ++i) {
     eng::Object& m = scene.Create("t" + std::to_string(i + 1));
     m.mesh = markerMesh;
-    m.scale = eng::Vec3(kBoardScale * 0.6f);
+    // 48 reference pixels across (the marker is 40 mm wide).
     auto& anchor = m.Add<ScreenAnchor>();
     anchor.point = layout::markers::kPoints[i];
-    anchor.planeZ = -20;
+    m.scale = eng::Vec3(48 * WorldPerReferencePixel(anchor.planeZ - scene.camera.position.z) / 0.040f);
   }
   for (int i = 0; i < 3; ++i) stage.markers[size_t(i)] = scene.Find("t" + std::to_string(i + 1));
 
@@ -130,15 +143,14 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag,
   return stage;
 }
 
-eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 referencePoint, float height) {
+eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 referencePoint, float letterPixels) {
   eng::Object& o = scene.Create(field);
-  auto& label = o.Add<eng::TextLabel>();
-  label.field = field;
-  label.height = height;
-  label.color = art::kScoreText;
   auto& anchor = o.Add<ScreenAnchor>();
   anchor.point = referencePoint;
-  anchor.planeZ = -20;
+  auto& label = o.Add<eng::TextLabel>();
+  label.field = field;
+  label.height = letterPixels * WorldPerReferencePixel(anchor.planeZ - scene.camera.position.z);
+  label.color = art::kScoreText;
   return o;
 }
 

@@ -1,10 +1,22 @@
 // What every game scene shares: the camera, the light, the board with its 63 named region
 // colliders, the dart templates, the turn markers and the pause overlay.
 //
-// The world: +z from the thrower toward the board, +y up, +x to the thrower's right. The board
-// face stands at z = kBoardZ, regulation proportions scaled by kBoardScale; players hold their
-// darts on the plane z = -20 (practice) or z = -15 (matches), and the dart's mass makes the
-// fixed throw impulse carry it to the board in about a third of a second.
+// The world: +z from the thrower toward the board, +y up, +x to the thrower's right.
+//
+// The aim geometry, the same in the practice game and in every match, so that a dart lands
+// where the player sees it held. A player holds a dart on a plane in front of the board (z = -20
+// in practice, z = -15 in the matches) and the fixed throw carries it to the board; what the
+// player can learn is the gap on screen between the held tip and the landing point. Two
+// things make that gap the same all over the board:
+// - the flight comes back down to the height it left: gravity and the dart's mass are set so
+//   that the fixed impulse (0, 30, 110) rises and falls over exactly the distance from the hold
+//   plane to the board, in a third of a second, so the dart lands straight behind its tip;
+// - the camera stands far back at the height of the bull, looking straight at it with a narrow
+//   view, so that "straight behind" is also behind on screen: the hold plane is 1 % nearer
+//   than the board, and a landing strays from the held tip by 1 % of its distance from the
+//   bull, at most 3 reference pixels (2 mm of board) on the double ring.
+// Each scene's board stands kHoldToBoard behind that scene's hold plane, and the camera
+// kCameraToBoard in front of the board.
 #pragma once
 
 #include <array>
@@ -16,15 +28,35 @@
 
 namespace game {
 
-inline constexpr float kBoardZ = -8;
-inline constexpr float kBoardScale = 75;      // world units per metre of the regulation board
-inline constexpr float kDartScale = 75;      // darts to the same scale as the board
-inline constexpr float kDartMass = 3;
+inline constexpr float kBoardScale = 75;  // world units per metre of the regulation board
+inline constexpr float kDartScale = 75;   // darts to the same scale as the board
 inline constexpr float kDartPointRadius = 0.05f;
 
-// The heights of the match scenes' 3D labels, in world units.
-inline constexpr float kMatchScoreHeight = 2.1f;
-inline constexpr float kBotTextHeight = 1.3f;
+inline constexpr float kPracticeHoldPlaneZ = -20;
+inline constexpr float kMatchHoldPlaneZ = -15;
+inline constexpr float kHoldToBoard = 20;       // hold plane to board face
+inline constexpr float kCameraToBoard = 2000;   // camera to board face
+inline constexpr float kFlightTime = 1.0f / 3;  // a thrown dart's time from the hand to the board
+
+// The throw every game gives a dart (its z and y parts), and what makes it arrive on time.
+inline constexpr float kThrowImpulseY = 30, kThrowImpulseZ = 110;
+inline constexpr float kDartMass = kThrowImpulseZ * kFlightTime / (kHoldToBoard - kDartPointRadius);
+// The fall that brings the dart back to its height at the board. Bullet integrates velocity
+// first and then position, in steps of kPhysicsStep, which drops a body by g·step·t/2 more than
+// the exact parabola; the step is counted in.
+inline constexpr double kPhysicsStep = 1.0 / 240;
+inline constexpr float kGravity = float(2.0 * (kThrowImpulseY / kDartMass) / (kFlightTime + kPhysicsStep));
+
+// The view: on a portrait screen the board's double ring (340 mm) is 540 reference pixels wide,
+// whatever the screen's height; kViewHalfWidth is the tangent of half the horizontal view.
+inline constexpr float kBoardWorldPerPixel = kBoardScale * 0.340f / 540;
+inline constexpr float kViewHalfWidth = 400 * kBoardWorldPerPixel / kCameraToBoard;
+// World units per reference pixel at a distance from the camera (portrait screens).
+inline constexpr float WorldPerReferencePixel(float distance) { return distance * kViewHalfWidth / 400; }
+
+// The letter heights of the match scenes' 3D labels, in reference pixels.
+inline constexpr float kMatchScoreHeight = 55;
+inline constexpr float kBotTextHeight = 34;
 
 // Where the board (with the camera and all the player sees) stands in the x01 scene against
 // the bot, so that the bot's placement table's darts land where its rows aim. Found by
@@ -40,13 +72,17 @@ struct Stage {
   eng::Object* pausePopUp = nullptr;
   eng::Prefab dart;   // player 1's (and the practice) dart
   eng::Prefab dart2;  // player 2's or the bot's dart
+  float holdPlaneZ = kMatchHoldPlaneZ;
+  float boardZ = kMatchHoldPlaneZ + kHoldToBoard;
 };
 
-// Builds the shared part of a game scene; the controller's object is named and tagged.
-// `shift` moves the board, the camera and everything seen with them sideways and up (never in
-// depth): the player's screen and throws stay exactly those of an unshifted scene, while
-// points given in world units (the bot's placements) meet the board elsewhere.
-Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag, eng::Vec2 shift = {0, 0});
+// Builds the shared part of a game scene whose darts are held on the plane z = holdPlaneZ;
+// the controller's object is named and tagged. `shift` moves the board, the camera and
+// everything seen with them sideways and up (never in depth): the player's screen and throws
+// stay exactly those of an unshifted scene, while points given in world units (the bot's
+// placements) meet the board elsewhere.
+Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag, eng::Vec2 shift = {0, 0},
+                 float holdPlaneZ = kMatchHoldPlaneZ);
 
 // A game's controller on the stage's object, given what every game takes from the stage: the
 // dart templates, the markers, the pause button and the pause overlay that it drives.
@@ -69,7 +105,8 @@ C& AddController(Stage& stage) {
 eng::Object& AddScreenPanel(eng::Scene& scene, const char* name, eng::Rect rect, float planeZ,
                             std::function<eng::Image(eng::Vec2 scale)> paint);
 
-// A 3D text label held by a controller field, anchored to a point of the reference layout.
-eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 referencePoint, float height);
+// A 3D text label held by a controller field, anchored to a point of the reference layout, its
+// letters `letterPixels` reference pixels high.
+eng::Object& AddScoreLabel(eng::Scene& scene, const char* field, eng::Vec2 referencePoint, float letterPixels);
 
 }  // namespace game

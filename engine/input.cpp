@@ -19,41 +19,41 @@ bool KeyByName(const std::string& name, Key* key) {
 }
 }  // namespace
 
-void Input::BeginFrame(const std::vector<Event>& frameEvents, int screenHeight) {
+// Keeps the path from the last sample at least kLookBack older than `time` on.
+void Input::Trace(double time, Vec2 at) {
+  trail_.push_back({time, at});
+  size_t keep = 0;
+  while (keep + 1 < trail_.size() && trail_[keep + 1].time <= time - kLookBack) ++keep;
+  trail_.erase(trail_.begin(), trail_.begin() + std::ptrdiff_t(keep));
+}
+
+void Input::BeginFrame(const std::vector<Event>& events, int screenHeight) {
   pointer_.down = pointer_.up = false;
   back_ = false;
   typed_.clear();
   keys_.clear();
-  std::vector<Event> events;
-  events.reserve(frameEvents.size() + 1);
-  const size_t carried = heldMove_ ? 1 : 0;  // a move held back last frame comes first
-  if (heldMove_) events.push_back(*heldMove_);
-  heldMove_.reset();
-  events.insert(events.end(), frameEvents.begin(), frameEvents.end());
-  auto isPointer = [](const Event& e) {
-    return e.kind == Event::Kind::Down || e.kind == Event::Kind::Move || e.kind == Event::Kind::Up;
-  };
-  for (size_t i = events.size(); i-- > 0;) {
-    if (!isPointer(events[i])) continue;
-    if (events[i].kind == Event::Kind::Move && i >= carried) {
-      heldMove_ = events[i];
-      events.erase(events.begin() + std::ptrdiff_t(i));
-    }
-    break;
-  }
   for (const Event& e : events) {
     const Vec2 at(e.x, float(screenHeight) - e.y);
     switch (e.kind) {
       case Event::Kind::Down:
-        if (!pointer_.held) pointer_.down = true;
+        if (!pointer_.held) {
+          pointer_.down = true;
+          trail_.clear();
+        }
         pointer_.held = true;
         pointer_.position = at;
+        Trace(e.time, at);
         break;
       case Event::Kind::Move:
         pointer_.position = at;
+        if (pointer_.held) Trace(e.time, at);
         break;
       case Event::Kind::Up:
-        if (pointer_.held) pointer_.up = true;
+        if (pointer_.held) {
+          pointer_.up = true;
+          Trace(e.time, at);
+          pointer_.before = trail_.front().at;
+        }
         pointer_.held = false;
         pointer_.position = at;
         break;

@@ -2,7 +2,6 @@
 // primary pointer, the back key, typed text and editing keys.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,16 +27,18 @@ struct Pointer {
   bool up = false;    // came up in this frame
   bool held = false;  // is down at the end of this frame
   Vec2 position{0};
+  // In a frame with `up`: where the pointer was Input::kLookBack seconds before it came up
+  // (where it went down, if that was later). A flick is told by this, not by frames: touch
+  // screens often report the lift on its own, a frame or more after the last move.
+  Vec2 before{0};
 };
 
-// A frame whose pointer events end with a move holds that last move back until the next
-// frame. Touch screens report a lift at the last position they reported a move at; when the
-// lift comes a frame after that move, a flick would read as a finger at rest. Held back, the
-// last move and the lift meet in one frame, as on phones that deliver moves once a frame; a
-// finger that really comes to rest still shows its last position a frame later.
 class Input {
  public:
-  // Turns the frame's events into the snapshot; screenHeight flips y to bottom-left.
+  static constexpr double kLookBack = 0.125;  // seconds
+
+  // Turns the frame's events into the snapshot; screenHeight flips y to bottom-left. The
+  // pointer's recent path is timed by the events' own times.
   void BeginFrame(const std::vector<Event>& events, int screenHeight);
 
   const Pointer& pointer() const { return pointer_; }
@@ -46,8 +47,13 @@ class Input {
   const std::vector<Key>& keys() const { return keys_; }
 
  private:
+  struct Sample {
+    double time;
+    Vec2 at;
+  };
+  void Trace(double time, Vec2 at);
   Pointer pointer_;
-  std::optional<Event> heldMove_;
+  std::vector<Sample> trail_;  // the held pointer's path: one sample kLookBack old or older, then the rest
   bool back_ = false;
   std::string typed_;
   std::vector<Key> keys_;

@@ -2,14 +2,17 @@
 // overlay's operations that they share too.
 //
 // Touching the screen picks up the next dart: a copy of the template placed on the board plane
-// 15 pixels right of and 170 pixels above the finger, following it while it stays down.
-// Lifting the finger while it still moves up the screen throws the dart with a fixed impulse;
-// lifting it any other way puts the dart back. Three markers show the darts still in hand.
+// 15 by 170 pixels of the reference layout (scaled to the screen as the GUI is) right of and
+// above the finger, following it while it stays down. Lifting the finger within a moment
+// (Input::kLookBack) of moving it up the screen by a few pixels throws the dart with a fixed
+// impulse; lifting it after a rest, or after moving it down or only sideways, puts the dart
+// back. Three markers show the darts still in hand.
 //
 // `Self` is the controller; its class-level `turn` and `flag` are the turn state the dart and
 // the controller share. `Rules` is the controller's row of the table of differences.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "engine/engine.h"
@@ -17,8 +20,15 @@
 #include "scripts/GameController.h"
 #include "scripts/pauseOverlay.h"
 
-// Where a picked-up dart hangs: this far right of and above the finger, in screen pixels.
-inline eng::Vec2 TouchOffset() { return {15, 170}; }
+// Where a picked-up dart hangs: 15 and 170 reference pixels right of and above the finger,
+// scaled to the screen as the GUI is; in screen pixels.
+inline eng::Vec2 TouchOffset() {
+  const eng::Engine& e = eng::app();
+  return {15.0f * float(e.screenWidth()) / 800, 170.0f * float(e.screenHeight()) / 1280};
+}
+// How far up the screen (reference pixels) a finger must have moved in its last moment on the
+// glass for its lift to throw.
+inline constexpr float kFlickRise = 5;
 
 // How one controller's copy of the gesture differs from the others': its row of the table.
 struct ThrowRules {
@@ -137,6 +147,7 @@ class DartThrow : public eng::Component, public Pausable {
   struct Touch {
     bool down = false, up = false, held = false;
     eng::Vec3 at{0};  // screen pixels from the bottom left
+    bool flickedUp = false;  // at a lift: the finger was still moving up the screen
   };
   Touch ReadPointer() {
     const eng::Pointer& p = eng::PointerNow();
@@ -145,7 +156,8 @@ class DartThrow : public eng::Component, public Pausable {
       if (!p.held) guiTouch_ = false;
       return {};
     }
-    return {p.down, p.up, p.held, eng::Vec3(p.position.x, p.position.y, 0)};
+    const float rise = (p.position.y - p.before.y) * 1280.0f / float(std::max(eng::app().screenHeight(), 1));
+    return {p.down, p.up, p.held, eng::Vec3(p.position.x, p.position.y, 0), p.up && rise >= kFlickRise};
   }
 
   // Pick-up, put-back, throw, hold: three checks on the primary pointer, in this order.
@@ -156,12 +168,12 @@ class DartThrow : public eng::Component, public Pausable {
       iPY = t.at.y;
       if (!Self::flag && Self::turn <= 2) PickUp(t.at);
     }
-    // 2. Release: moving up throws, anything else puts the dart back.
+    // 2. Release: a finger still moving up throws, any other lift puts the dart back.
     if (t.up) {
       fPY = t.at.y;
-      if (fPY <= iPY && Self::turn <= 3)
+      if (!t.flickedUp && Self::turn <= 3)
         PutBack();
-      else if (fPY > iPY && Self::turn <= 3)
+      else if (t.flickedUp && Self::turn <= 3)
         Throw();
     }
     // 3. Hold.

@@ -132,15 +132,14 @@ TEST(Input, PointerSnapshotFromEvents) {
   in.BeginFrame({{0, K::Move, 110, 150, ""}}, 1280);
   EXPECT_FALSE(in.pointer().down);
   EXPECT_TRUE(in.pointer().held);
-  // The frame's last move is held back a frame, so that a lift in the next frame meets it.
-  EXPECT_EQ(in.pointer().position, eng::Vec2(100, 1080));
-  in.BeginFrame({}, 1280);
   EXPECT_EQ(in.pointer().position, eng::Vec2(110, 1130));
-  in.BeginFrame({{0, K::Move, 110, 120, ""}}, 1280);
-  EXPECT_EQ(in.pointer().position, eng::Vec2(110, 1130));
-  in.BeginFrame({{0, K::Up, 110, 120, ""}}, 1280);
-  EXPECT_EQ(in.pointer().position, eng::Vec2(110, 1160));  // the held move, then the lift
+  in.BeginFrame({{0.1, K::Move, 110, 120, ""}}, 1280);
+  EXPECT_EQ(in.pointer().position, eng::Vec2(110, 1160));
+  in.BeginFrame({{0.2, K::Up, 110, 120, ""}}, 1280);
+  EXPECT_EQ(in.pointer().position, eng::Vec2(110, 1160));
   EXPECT_TRUE(in.pointer().up);
+  // Where the pointer was Input::kLookBack (0.125 s) before the lift: at the first move.
+  EXPECT_EQ(in.pointer().before, eng::Vec2(110, 1130));
   in.BeginFrame({{0, K::Down, 110, 150, ""}}, 1280);
   in.BeginFrame({{0, K::Up, 110, 100, ""}, {0, K::Back, 0, 0, ""}}, 1280);
   EXPECT_TRUE(in.pointer().up);

@@ -40,6 +40,16 @@ struct Practice : ::testing::Test {
     Land();
   }
   std::string Label() { return c().score3DText->text; }
+  // Plays timed events (seconds from now), each in the first frame at or after its time.
+  void Play(std::vector<eng::Event> events) {
+    const double start = g->now();
+    for (auto& e : events) e.time += start;
+    for (size_t i = 0; i < events.size();) {
+      std::vector<eng::Event> frame;
+      while (i < events.size() && events[i].time <= g->now() + 1e-9) frame.push_back(events[i++]);
+      g->engine.Frame(g->dt, frame);
+    }
+  }
   bool MarkerShown(int i) { return g->engine.scene().Find("t" + std::to_string(i))->visible(); }
 };
 
@@ -93,9 +103,50 @@ TEST_F(Practice, ReleasePointsFoundInWorldUnitsHoldOnEveryScreen) {
   }
 }
 
+// A flick as a touch screen reports it: moves up the screen every 16 ms, and the lift as an
+// event of its own `liftAfter` seconds after the last move. Each event keeps its own time and is
+// delivered in the first frame at or after it, as the runners deliver them.
+std::vector<eng::Event> Flick(float x, float y, double liftAfter) {
+  using K = eng::Event::Kind;
+  std::vector<eng::Event> events = {test::Ev(K::Down, x, y + 30)};
+  for (int i = 1; i <= 3; ++i) events.push_back(test::Ev(K::Move, x, y + 30 - 10.0f * float(i)));
+  events.push_back(test::Ev(K::Up, x, y));
+  for (size_t i = 1; i < events.size(); ++i) events[i].time = 0.2 + 0.016 * double(std::min<size_t>(i, 4) - 1);
+  events.back().time += liftAfter;
+  return events;
+}
+
+TEST_F(Practice, ALiftWithinAMomentOfMovingUpThrowsALaterOnePutsBack) {
+  for (int fps : {30, 60, 144})
+    for (double liftAfter : {0.0, 0.008, 0.017, 0.033, 0.050, 0.100, 0.150, 0.300}) {
+      Start(fps);
+      const eng::Vec2 a = AimAt("20");
+      Play(Flick(a.x, a.y, liftAfter));
+      Land();
+      const bool thrown = liftAfter <= 0.1;
+      EXPECT_EQ(practiceGameScript::turn, thrown ? 1 : 0) << fps << " fps, lift after " << liftAfter;
+      EXPECT_EQ(c().score, thrown ? 281 : 301) << fps << " fps, lift after " << liftAfter;
+    }
+}
+
+TEST_F(Practice, ALiftAfterMovingDownOrSidewaysPutsBack) {
+  using K = eng::Event::Kind;
+  for (eng::Vec2 step : {eng::Vec2(0, 10), eng::Vec2(10, 0), eng::Vec2(-10, 1)}) {
+    Start();
+    std::vector<eng::Event> events = {test::Ev(K::Down, 400, 800)};
+    for (int i = 1; i <= 3; ++i) events.push_back(test::Ev(K::Move, 400 + step.x * float(i), 800 + step.y * float(i)));
+    events.push_back(test::Ev(K::Up, 400 + step.x * 3, 800 + step.y * 3));
+    for (size_t i = 1; i < events.size(); ++i) events[i].time = 0.2 + 0.016 * double(i);
+    Play(events);
+    g->Frame();
+    EXPECT_EQ(practiceGameScript::turn, 0) << step.x << ", " << step.y;
+    EXPECT_EQ(g->engine.scene().Find("dartClone1"), nullptr);
+  }
+}
+
 TEST_F(Practice, TheFlickSpeedDoesNotMatter) {
   std::vector<eng::Vec3> landed;
-  for (float flick : {2.f, 40.f, 400.f}) {
+  for (float flick : {6.f, 40.f, 400.f}) {
     Start();
     g->Throw(AimAt("T19"), flick);
     Land();
@@ -120,7 +171,7 @@ TEST_F(Practice, TapAndDragThatComesToRestPutBack) {
   EXPECT_EQ(practiceGameScript::turn, 1);
   EXPECT_FALSE(MarkerShown(1));
   for (int y = 790; y >= 700; y -= 10) g->Move(400, float(y));
-  g->Frames(3);
+  g->Frames(10);  // a rest of 167 ms
   g->Up(400, 700);
   g->Frame();
   EXPECT_EQ(practiceGameScript::turn, 0);
@@ -161,9 +212,11 @@ TEST_F(Practice, AfterTheThirdDartAPressPicksUpNothingAndATapRemovesTheThird) {
   EXPECT_TRUE(MarkerShown(3));
 }
 
-TEST_F(Practice, ThreeTrebleTwentiesLeave121AndTheBoardClearsOneSecondLater) {
+TEST_F(Practice, ThreeTrebleTwentiesFromOnePointLeave121AndTheBoardClearsOneSecondLater) {
   Start();
-  for (float dx : {-6.f, 0.f, 6.f}) ThrowAt("T20", dx);
+  // The second and third darts fly through the first to the same point of the board.
+  for (int i = 0; i < 3; ++i) ThrowAt("T20");
+  EXPECT_EQ(g->Count("Triple 20"), 3);
   g->Frame();
   EXPECT_EQ(c().score, 121);
   EXPECT_EQ(c().preScore, 121);

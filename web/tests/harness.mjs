@@ -139,18 +139,16 @@ export class Phone {
     await this.page.waitForTimeout(holdMs);
   }
 
-  // The finger moves up by `dy` CSS pixels over a few frames and leaves the glass while still
-  // moving: the last move and the lift go out together, so they land in the same frame.
-  async flickUp(x, y, dy = 120, steps = 3) {
+  // The finger moves up by `dy` CSS pixels in `steps` moves 40 ms apart and leaves the glass
+  // `liftMs` after the last move, the lift an event of its own, as phones report it.
+  async flickUp(x, y, dy = 120, steps = 3, liftMs = 16) {
     const s = await this.cdp();
-    for (let i = 1; i < steps; ++i) {
+    for (let i = 1; i <= steps; ++i) {
+      if (i > 1) await this.page.waitForTimeout(40);
       await s.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y - (dy * i) / steps, id: 0 }] });
-      await this.page.waitForTimeout(40);
     }
-    await Promise.all([
-      s.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y - dy, id: 0 }] }),
-      s.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
-    ]);
+    await this.page.waitForTimeout(liftMs);
+    await s.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
   // The loudest sample the game's sound output sends over `ms` (0 is silence). Only after the

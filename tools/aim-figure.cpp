@@ -11,11 +11,76 @@
 #include <cstdlib>
 #include <vector>
 
+#include <map>
+#include <string>
+
 #include "scenes/board.h"
 #include "scenes/stage.h"
-#include "tools/throwLab.h"
+#include "scripts/hitTable.h"
+#include "scripts/practiceGameScript.h"
+#include "tests/harness.h"
 
 namespace {
+
+constexpr int kW = 800, kH = 1280;
+
+struct Throw {
+  eng::Vec2 tip;       // the held tip on the screen just before the lift (pixels from the top left)
+  eng::Vec2 landed;    // where the dart struck, on the screen
+  eng::Vec3 world;     // where the dart struck, in the world
+  std::string region;  // what the game scored: a region name, or "Miss"
+  std::string behind;  // the region behind the held tip, as the player sees it
+};
+
+eng::Vec2 Screen(test::Game& g, eng::Vec3 world) {
+  const eng::Vec3 s = g.scene().camera.WorldToScreen(world, kW, kH);
+  return {s.x, float(kH) - s.y};
+}
+
+// The point of the board's face behind a screen point, in the world.
+eng::Vec3 BoardPointBehind(test::Game& g, eng::Vec2 screen) {
+  const eng::Ray r = g.scene().camera.ScreenPointToRay({screen.x, float(kH) - screen.y, 0}, kW, kH);
+  const float z = g.Find("board")->position().z;
+  return r.origin + r.direction * ((z - r.origin.z) / r.direction.z);
+}
+
+// The region collider that the camera's ray through a screen point meets, from just in
+// front of the board (past any dart in the hand) to just behind its face.
+std::string RegionBehind(test::Game& g, eng::Vec2 screen) {
+  const eng::Ray r = g.scene().camera.ScreenPointToRay({screen.x, float(kH) - screen.y, 0}, kW, kH);
+  const float z = g.Find("board")->position().z;
+  const auto at = [&](float zz) { return r.origin + r.direction * ((zz - r.origin.z) / r.direction.z); };
+  eng::Object* o = g.scene().physics().RayCast(at(z - 1), at(z + 0.5f));
+  return o ? o->name : "";
+}
+
+// The finger goes down 24 pixels below (x, y), moves up to it over two frames and lifts in the
+// next, in a fresh scene; the game's own log line tells the region.
+Throw ThrowFrom(test::Game& g, float x, float y) {
+  static std::map<std::string, std::string> regionOfMessage = [] {
+    std::map<std::string, std::string> m;
+    for (const HitRow& r : HitTable()) m[r.x01Message] = r.name;
+    return m;
+  }();
+  g.Load("practiceGame");
+  g.Frame();
+  g.Down(x, y + 24);
+  g.Move(x, y + 12);
+  g.Move(x, y);
+  Throw t;
+  eng::Object* d = g.Find("dartClone1");
+  t.tip = Screen(g, d ? d->position() : eng::Vec3(0));
+  t.behind = RegionBehind(g, t.tip);
+  g.log.clear();
+  g.Up(x, y);
+  g.Until([] { return !practiceGameScript::flag; }, 2);
+  t.region = "Miss";
+  for (const std::string& line : g.log)
+    if (auto it = regionOfMessage.find(line); it != regionOfMessage.end()) t.region = it->second;
+  if (d) t.world = d->position();
+  t.landed = Screen(g, t.world);
+  return t;
+}
 
 struct Band {
   int throws = 0, same = 0;
@@ -26,9 +91,12 @@ struct Band {
 
 int main(int argc, char** argv) {
   const float step = argc > 1 ? float(std::atof(argv[1])) : 30;
-  tools::ThrowLab lab;
+  test::SetFlags({.practice = true, .is301 = true});
+  test::Game g(kW, kH);
+  g.Load("practiceGame");
+  g.Frame();
   // Millimetres of board per reference pixel, measured across the bull's row.
-  const eng::Vec3 a = lab.BoardPointBehind({300, 640}), b = lab.BoardPointBehind({500, 640});
+  const eng::Vec3 a = BoardPointBehind(g, {300, 640}), b = BoardPointBehind(g, {500, 640});
   const double mmPerPixel = double(b.x - a.x) / 200 / double(game::kBoardScale) * 1000;
 
   struct Sample {
@@ -37,17 +105,19 @@ int main(int argc, char** argv) {
     bool same;
   };
   std::vector<Sample> samples;
-  const float z = lab.engine().scene().Find("board")->position().z;
-  for (float y = 100; y <= 1180; y += step)
-    for (float x = 40; x <= 760; x += step) {
+  const float z = g.Find("board")->position().z;
+  // Tips over the board's double ring (radius 270 px around the screen's middle); the fingers
+  // then stay clear of the pause button.
+  for (float y = 640 - 270; y <= 640 + 270; y += step)
+    for (float x = 400 - 270; x <= 400 + 270; x += step) {
       // The finger sits below and left of the tip by the held offset (reference pixels, which
       // are screen pixels at 800 x 1280).
-      const tools::ThrowLab::Throw t = lab.At(x - 15, y + 170);
-      const eng::Vec3 behind = lab.BoardPointBehind(t.tip);
+      const Throw t = ThrowFrom(g, x - 15, y + 170);
+      const eng::Vec3 behind = BoardPointBehind(g, t.tip);
       const glm::vec2 face = glm::vec2(behind.x, behind.y) / game::kBoardScale;
       if (std::hypot(face.x, face.y) > game::kDoubleOuter) continue;  // the scoring rings only
       if (t.region == "Miss" || !(std::abs(t.world.z - z) < 1)) continue;
-      samples.push_back({t.tip, t.landed - t.tip, face.y, t.region == game::RegionAt(face)});
+      samples.push_back({t.tip, t.landed - t.tip, face.y, t.region == t.behind});
     }
 
   // Bands of the board's height: top, upper, centre, lower, bottom.

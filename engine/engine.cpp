@@ -77,6 +77,7 @@ void Engine::ReplaceScene(const std::string& key) {
   scene_ = std::make_unique<Scene>(displayNames_[key]);
   builders_[key](*scene_);
   scene_->AwakeAll();
+  gui.NewScreen();
 }
 
 void Engine::SetScreenSize(int w, int h) {

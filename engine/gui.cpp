@@ -314,6 +314,7 @@ void Gui::BeginFrame(int screenW, int screenH, double dt, const Input& input) {
   // No field had the keyboard: nothing still refers to the placeholders.
   if (!wantsText_) ctx_->placeholders.clear();
 
+  time_ += std::max(dt, 0.0);
   ImGuiIO& io = ImGui::GetIO();
   const ImVec2 display{float(screenW_), float(screenH_)};
   if (!ctx_->laidOut || ctx_->laidOutSize.x != display.x || ctx_->laidOutSize.y != display.y) {
@@ -347,6 +348,7 @@ void Gui::BeginFrame(int screenW, int screenH, double dt, const Input& input) {
   while (queue.size() > 4) queue.erase(queue.begin(), queue.begin() + 2);
   const Ctx::PointerState now = queue.front();
   queue.pop_front();
+  if (now.down && !ctx_->fedDown) touchBegan_ = time_, touchScreen_ = screen_;
   io.MousePos = now.at;
   io.MouseDown[0] = now.down;
   ctx_->fedDown = now.down;
@@ -453,6 +455,12 @@ void Gui::Label(Rect r, std::string_view text, const StyleRef& style) {
   DrawText(px, text, s);
 }
 
+void Gui::NewScreen() {
+  ++screen_;
+  // The first frame of the screen comes next.
+  screenStart_ = time_;
+}
+
 bool Gui::Covers(Vec2 point) const {
   const Vec2 topLeft(point.x, float(screenH_) - point.y);
   for (const Rect& r : inFrame_ ? lastControls_ : controls_)
@@ -469,7 +477,9 @@ bool Gui::Button(Rect r, const StyleRef& style, std::string_view text) {
   if (!(px.w > 0) || !(px.h > 0)) return false;
   ImGui::SetCurrentContext(ctx_->imgui);
   ImGui::SetCursorScreenPos(ImVec2(px.x, px.y));
-  const bool pressed = ImGui::InvisibleButton(NextId('b', r).c_str(), ImVec2(px.w, px.h));
+  const bool tapped = ImGui::InvisibleButton(NextId('b', r).c_str(), ImVec2(px.w, px.h));
+  // A GUI outside any screen (screen_ 0: no scene has started) guards nothing.
+  const bool pressed = tapped && (screen_ == 0 || (touchScreen_ == screen_ && touchBegan_ - screenStart_ >= kTapGuard - 1e-9));
   const bool held = ImGui::IsItemActive() && ImGui::IsItemHovered();
   DrawPicture(px, held && s.pressed ? s.pressed : s.normal);
   DrawText(px, text, s);

@@ -2,7 +2,10 @@
 //
 // Each GUI pass of a component first sets the reference scaling (screen ÷ 800 × 1280), then
 // draws full-screen pictures, labels, picture buttons and text fields in reference units from
-// the top left. A button reports its press (a tap that ends on it) in the pass that sees it.
+// the top left. A button reports its press (a tap that ends on it) in the pass that sees it,
+// but only for a touch that began on its own screen, kTapGuard seconds or more after that
+// screen's first frame: quick taps meant for one screen do not fall through to the next one,
+// whose buttons may stand where the old ones stood.
 // Headless, the GUI still lays out and takes input; only nothing is drawn. Every pass records
 // what it drew, for the dump.
 #pragma once
@@ -34,9 +37,15 @@ class Gui {
   Gui();
   ~Gui();
 
+  static constexpr double kTapGuard = 0.2;  // seconds
+
   // Called by the engine around the GUI phase of each frame.
   void BeginFrame(int screenW, int screenH, double dt, const Input& input);
   void EndFrame();
+  // A new screen (a scene) starts: touches that began before it press none of its buttons.
+  void NewScreen();
+  // Seconds (real time, as the frames went) since the current screen's first frame.
+  double screenAge() const { return time_ - screenStart_; }
 
   // The GUI transform: scale from reference units to pixels.
   void SetScale(float sx, float sy) { sx_ = sx, sy_ = sy; }
@@ -83,6 +92,8 @@ class Gui {
   void DrawText(Rect px, std::string_view text, const Style& style);
   std::string NextId(char kind, Rect r);
   float sx_ = 1, sy_ = 1;
+  double time_ = 0, screenStart_ = 0, touchBegan_ = -1;  // real seconds, summed over frames
+  int screen_ = 0, touchScreen_ = -1;                   // which screen a touch began on
   int screenW_ = 800, screenH_ = 1280;
   bool wantsText_ = false;
   bool inFrame_ = false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/text.h"
+#include "scripts/selectGameScript.h"
 #include "scripts/getNamesScript.h"
 #include "scripts/loadingAnimation.h"
 #include "scripts/welcomeScript.h"
@@ -103,6 +104,50 @@ TEST_F(Flow, ModeAndTypeChooseTheMatchScene) {
   }
 }
 
+TEST_F(Flow, QuickTapsDoNotFallThroughToTheNextScreen) {
+  // Four quick taps on each mode button (a tap every 50 ms): the first takes, the others land
+  // on the next screen in its first moments, where 501, 301 and Cricket stand where the mode
+  // buttons stood, and choose nothing. A tap there a moment later does choose.
+  struct Case {
+    eng::Rect mode;
+    const char* next;
+  };
+  for (const Case& c : {Case{kPractice, "selectGame"}, Case{kTwoPlayers, "getNames"}, Case{kVsBot, "selectGame"}}) {
+    const eng::Rect mode = c.mode;
+    test::SetFlags({});
+    NewRun();
+    Press(kPlay);
+    g->Settle();
+    const eng::Vec2 at = g->Pixels(layout::Centre(mode));
+    for (int i = 0; i < 4; ++i) {
+      g->Tap(at.x, at.y);
+      g->Frames(2);
+    }
+    g->Seconds(1.5);
+    EXPECT_EQ(Scene(), c.next);
+    EXPECT_FALSE(selectGameScript::is501 || selectGameScript::is301 || selectGameScript::isCricket);
+    if (Scene() == "selectGame") {
+      g->Tap(at.x, at.y);
+      g->Frame();
+      EXPECT_TRUE(selectGameScript::is501 || selectGameScript::isCricket);
+    }
+  }
+  // A touch that begins on one screen and lifts on the next presses nothing there either.
+  NewRun();
+  Press(kPlay);
+  g->Settle();
+  const eng::Vec2 at = g->Pixels(layout::Centre(kPractice));
+  g->Tap(at.x, at.y);
+  g->Frame();
+  ASSERT_EQ(Scene(), "selectGame");
+  g->Seconds(0.5);
+  g->Down(at.x, at.y);
+  g->Load("mainMenu");
+  g->Up(at.x, at.y);
+  g->Frames(2);
+  EXPECT_EQ(Scene(), "mainMenu");
+}
+
 TEST_F(Flow, BackKeysOnEveryScreen) {
   Press(kPlay);
   g->Back();
@@ -144,6 +189,7 @@ TEST_F(Flow, EveryEntryIntoTheSelectionResetsTheResult) {
 TEST_F(Flow, TheSoundSwitchFlipsAtOnceAndItsPictureNextFrame) {
   EXPECT_EQ(Sounds("music"), 1);  // a first run: sound on, the music starts
   EXPECT_TRUE(Drew("volBtn"));
+  g->Settle();
   g->Tap(kSound.x + 60, kSound.y + 60);
   g->Frame();  // the pass of the press
   EXPECT_EQ(Setting("vol"), 1);

@@ -114,9 +114,14 @@ class Game {
   eng::Vec2 Pixels(eng::Vec2 ref) const {
     return {ref.x * float(engine.screenWidth()) / layout::kWidth, ref.y * float(engine.screenHeight()) / layout::kHeight};
   }
-  // A tap on the middle of a GUI element, and the frame in which its press is acted on (a
-  // scene load it asks for happens at that frame's end).
+  // Frames until the screen's buttons take taps (eng::Gui::kTapGuard after it appeared).
+  void Settle() {
+    while (engine.gui.screenAge() < eng::Gui::kTapGuard) Frame();
+  }
+  // A tap on the middle of a GUI element once the screen takes taps, and the frame in which
+  // its press is acted on (a scene load it asks for happens at that frame's end).
   void Press(eng::Rect r) {
+    Settle();
     const eng::Vec2 p = Pixels(layout::Centre(r));
     Tap(p.x, p.y);
     Frame();

@@ -372,10 +372,13 @@ test('with a mouse on a desktop window: one click is one press', LIMIT, () =>
       // A landscape window shows the game in a phone-shaped column in its middle.
       const colW = 800 * 0.5625, left = (1280 - colW) / 2;
       const at = ([x, y, w, h]) => [left + (x + w / 2) * colW / 800, (y + h / 2) * 800 / 1280];
+      await p.settle();
       await p.page.mouse.click(...at(REF.welcome.play));
       await p.waitFor('scene: mainMenu');
+      await p.settle();
       await p.page.mouse.click(...at(REF.mainMenu.practice));
       await p.waitFor('scene: selectGame');
+      await p.settle();
       await p.page.mouse.click(...at(REF.selectGame.x301));
       await p.waitFor('scene: practiceGame');
       await p.frames(10);

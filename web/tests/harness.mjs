@@ -112,8 +112,17 @@ export class Phone {
     return [x * v.width / REF_W, y * v.height / REF_H];
   }
 
-  // A tap at the middle of a reference rectangle [x, y, w, h].
+  // Waits until the screen shown last (its console line "scene: ...") has been up long enough
+  // for its buttons to take taps: the game refuses taps in a screen's first 0.2 s.
+  async settle(ms = 300) {
+    const shown = this.lines.findLast((l) => l.text.startsWith('scene: '));
+    const left = shown ? shown.at + ms - Date.now() : 0;
+    if (left > 0) await this.page.waitForTimeout(left);
+  }
+
+  // A tap at the middle of a reference rectangle [x, y, w, h], once the screen takes taps.
   async tapRef([x, y, w, h]) {
+    await this.settle();
     const [cx, cy] = this.css(x + w / 2, y + h / 2);
     await this.page.touchscreen.tap(cx, cy);
   }

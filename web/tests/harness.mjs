@@ -149,15 +149,21 @@ export class Phone {
   }
 
   // The finger moves up by `dy` CSS pixels in `steps` moves 40 ms apart and leaves the glass
-  // `liftMs` after the last move, the lift an event of its own, as phones report it.
+  // `liftMs` after the last move, the lift an event of its own, as phones report it. The lift's
+  // clock starts when the last move is sent, not when the page has taken it (a slow page takes
+  // a frame or two to answer).
   async flickUp(x, y, dy = 120, steps = 3, liftMs = 16) {
     const s = await this.cdp();
+    let last;
     for (let i = 1; i <= steps; ++i) {
-      if (i > 1) await this.page.waitForTimeout(40);
-      await s.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y - (dy * i) / steps, id: 0 }] });
+      if (i > 1) {
+        await last;
+        await this.page.waitForTimeout(40);
+      }
+      last = s.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y - (dy * i) / steps, id: 0 }] });
     }
-    await this.page.waitForTimeout(liftMs);
-    await s.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await new Promise((resolve) => setTimeout(resolve, liftMs));
+    await Promise.all([last, s.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] })]);
   }
 
   // The loudest sample the game's sound output sends over `ms` (0 is silence). Only after the

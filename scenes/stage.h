@@ -62,9 +62,9 @@ inline constexpr float kBotTextHeight = 34;
 // the bot, so that the bot's placement table's darts land where its rows aim. Found by
 // tools/bot-fit, which throws every point of the table in the real scene; run it again after
 // a change to the camera, the board, gravity or the dart.
-inline constexpr eng::Vec2 kBotBoardShift{1.00f, -4.14f};
+inline constexpr eng::Vec2 kBotBoardShift{0.98f, -3.52f};
 // The same for the Cricket scene against the bot and its own table (tools/bot-fit cricket).
-inline constexpr eng::Vec2 kCricketBotBoardShift{2.72f, -0.86f};
+inline constexpr eng::Vec2 kCricketBotBoardShift{2.72f, -0.38f};
 
 struct Stage {
   eng::Object* controller = nullptr;  // the controller's object, tagged for the dart

@@ -241,34 +241,38 @@ test('practice 301 by touch: one dart a touch, a flick into the board, pause and
     await p.waitFor('turn++', { from: mark });
   }));
 
-// A canvas of 800 x 1280 pixels, the size at which tools/aim-search prints the release points
-// (pixels from the top left) that the native tests find in the same scenes: the same throws
-// must land in the same regions here.
-const CANVAS_800 = { contextOptions: { viewport: { width: 400, height: 640 }, deviceScaleFactor: 2 } };
+// tools/aim-search prints the release points (reference pixels of the 800 x 1280 layout from
+// the top left) that the native tests find in the same scenes; the held dart's offset scales
+// with the screen, so they hold on a canvas of any size. This one is 400 x 640 pixels, a quarter
+// of the pixels to draw, so that a busy machine still answers touches within a frame or two.
+const CANVAS = { contextOptions: { viewport: { width: 400, height: 640 }, deviceScaleFactor: 1 } };
 
-// Throws a dart from a finger at (x, y) of the 800 x 1280 canvas; the game's hit line.
+// Throws a dart from a finger at (x, y) of the reference layout; the game's hit line. The
+// finger goes down 3 reference pixels below the point, flicks up to 3 above it and lifts 8 to
+// 50 ms later, the lift an event of its own, as phones send it: whether the page takes the
+// last move in the frame of the lift (the dart then leaves from where it was held before) or
+// before it, the dart is held within 3 pixels of the point. Every throw counts: none is tried
+// again.
+const LIFTS = [8, 17, 33, 50, 25, 12];
+let throws = 0;
 async function throwFrom(p, [x, y], what = HIT) {
-  for (let attempt = 0; attempt < 3; ++attempt) {
-    const mark = p.mark();
-    await p.touchDown(x / 2, y / 2);
-    await p.flickUp(x / 2, y / 2, 20, 1);  // let go from where the dart was held, moving up
-    const hit = await p.waitFor(what, { from: mark, timeout: 3000 }).catch(() => null);
-    if (hit) return hit.text;
-    await p.page.waitForTimeout(300);  // the lift came a frame late: the dart went back
-  }
-  throw new Error(`no throw from ${x}, ${y}`);
+  const mark = p.mark();
+  await p.touchDown(x / 2, (y + 3) / 2);
+  await p.flickUp(x / 2, (y + 3) / 2, 3, 1, LIFTS[throws++ % LIFTS.length]);
+  return (await p.waitFor(what, { from: mark, timeout: 3000 })).text;
 }
 
 test('practice 301 played down to zero by touch reaches the result screen', LIMIT, () =>
-  withGame(CANVAS_800, async (p) => {
+  withGame(CANVAS, async (p) => {
     await startPractice(p);
-    const aims = { T20: [368, 710], 1: [470, 653] };
-    const throwAt = (region, dx = 0) => throwFrom(p, [aims[region][0] + dx, aims[region][1]]);
+    const aims = { T20: [385, 645], 1: [452, 605] };
+    const throwAt = (region) => throwFrom(p, aims[region]);
     const hits = [];
-    for (const dx of [0, 14, 28]) hits.push(await throwAt('T20', dx));
+    // The three darts of a turn from one point: each flies through the ones before it.
+    for (let i = 0; i < 3; ++i) hits.push(await throwAt('T20'));
     await p.waitFor('***NextTurn***   121');
     await p.page.waitForTimeout(1500);  // the board clears a second later
-    hits.push(await throwAt('T20'), await throwAt('T20', 14), await throwAt(1));
+    hits.push(await throwAt('T20'), await throwAt('T20'), await throwAt(1));
     assert.deepEqual(hits, ['Triple 20', 'Triple 20', 'Triple 20', 'Triple 20', 'Triple 20', 'you got 1pts']);
     await p.waitFor('scene: win');
     await p.frames(10);
@@ -277,10 +281,10 @@ test('practice 301 played down to zero by touch reaches the result screen', LIMI
 
 // The x01 match scenes' release points (tools/aim-search pVp, 800 x 1280): the first two darts
 // of a turn, and the third of a two-player turn, which has its own impulse.
-const MATCH_T20 = [385, 686], MATCH_T20_THIRD = [385, 683];
+const MATCH_T20 = [385, 645], MATCH_T20_THIRD = [385, 653];
 
 test('two players by touch: names typed, three darts each, the board handed over', LIMIT, () =>
-  withGame(CANVAS_800, async (p) => {
+  withGame(CANVAS, async (p) => {
     await p.tapRef(REF.welcome.play);
     await p.waitFor('scene: mainMenu');
     await p.tapRef(REF.mainMenu.pvp);
@@ -316,7 +320,7 @@ test('two players by touch: names typed, three darts each, the board handed over
   }));
 
 test('against the bot on the page: the bot plays its first turn and hands the board back', LIMIT, () =>
-  withGame(CANVAS_800, async (p) => {
+  withGame(CANVAS, async (p) => {
     await p.tapRef(REF.welcome.play);
     await p.waitFor('scene: mainMenu');
     await p.tapRef(REF.mainMenu.pvb);

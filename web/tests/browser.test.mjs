@@ -353,7 +353,7 @@ test('against the bot on the page: the bot plays its first turn and hands the bo
 const CRICKET_HIT = /^([DT] ?\d+|\d+|(Inner|Outer) Bull +-> \d+pts|Boundary \|\| No score|Miss)$/;
 
 test('practice Cricket by touch: a dart on 20 and the mark board changing', LIMIT, () =>
-  withGame(CANVAS_800, async (p) => {
+  withGame(CANVAS, async (p) => {
     await startGame(p, 'practice', 'cricket', 'cricket');
     // Player 1's symbol for 20 on the mark board (reference (355, 1015), 35 x 35 at the most).
     const [cx, cy] = p.css(350, 1010);
@@ -366,7 +366,7 @@ test('practice Cricket by touch: a dart on 20 and the mark board changing', LIMI
     await p.screenshot('cricket-practice.png');
     // The second dart, a single 20 in its own sector, and the turn goes on.
     const mark = p.mark();
-    assert.equal(await throwFrom(p, [MATCH_T20[0], 629], CRICKET_HIT), '20');
+    assert.equal(await throwFrom(p, [MATCH_T20[0], 594], CRICKET_HIT), '20');
     assert.ok(p.since(mark).some((l) => l.text === 'turn : 2'));
   }));
 

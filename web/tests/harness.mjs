@@ -113,9 +113,12 @@ export class Phone {
   }
 
   // Waits until the screen shown last (its console line "scene: ...") has been up long enough
-  // for its buttons to take taps: the game refuses taps in a screen's first 0.2 s.
-  async settle(ms = 300) {
-    const shown = this.lines.findLast((l) => l.text.startsWith('scene: '));
+  // for its buttons to take taps: the game refuses taps in a screen's first 0.2 s of its own
+  // time, which a slow page runs behind the clock.
+  // At start-up the scene's line comes before the game's first frame ("frame 1 at ..."): the
+  // time counts from whichever came last.
+  async settle(ms = 400) {
+    const shown = this.lines.findLast((l) => l.text.startsWith('scene: ') || l.text.startsWith('frame 1 at '));
     const left = shown ? shown.at + ms - Date.now() : 0;
     if (left > 0) await this.page.waitForTimeout(left);
   }

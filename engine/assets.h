@@ -56,11 +56,13 @@ struct Mesh {
 };
 using MeshRef = std::shared_ptr<const Mesh>;
 
-// Mono 16-bit PCM.
+// Mono 16-bit PCM. A clip made a little at a time (Engine::Later) is not `ready` until all
+// its samples are there; a source asked to play it meanwhile starts it then.
 struct Clip {
   std::string name;
   int sampleRate = 44100;
   std::vector<int16_t> samples;
+  bool ready = true;
 };
 using ClipRef = std::shared_ptr<const Clip>;
 

@@ -8,14 +8,21 @@ void AudioSource::Play() {
   if (!clip) return;
   Engine& e = app();
   e.RecordSound(*clip, volume);
-  if (e.audio) e.audio->Play(object().id(), *clip, volume, loop);
+  waiting_ = !clip->ready;
+  if (e.audio && !waiting_) e.audio->Play(object().id(), *clip, volume, loop);
   playing_ = true;
+}
+
+void AudioSource::Update() {
+  if (!waiting_ || !clip || !clip->ready) return;
+  waiting_ = false;
+  if (app().audio) app().audio->Play(object().id(), *clip, volume, loop);
 }
 
 void AudioSource::Stop() {
   Engine& e = app();
   if (e.audio) e.audio->Stop(object().id());
-  playing_ = false;
+  playing_ = waiting_ = false;
 }
 
 void AudioSource::PlayOneShot(const ClipRef& c, float vol) {

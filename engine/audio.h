@@ -34,15 +34,17 @@ class AudioSource : public Component {
   bool loop = true;
   float volume = 1;
 
-  void Play();   // starts `clip`
+  void Play();   // starts `clip` (a clip not ready yet: as soon as it is)
   void Stop();   // stops whatever this source plays
   void PlayOneShot(const ClipRef& c, float vol);
   bool playing() const { return playing_; }
 
+  void Update() override;
   ~AudioSource() override;
 
  private:
   bool playing_ = false;
+  bool waiting_ = false;  // playing, but the device waits for the clip's samples
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -172,6 +173,21 @@ bool Engine::OpenUrl(std::string_view url) {
 }
 
 void Engine::RecordSound(const Clip& clip, float volume) { sounds_.push_back({clock.realTime, clip.name, volume}); }
+
+void Engine::Later(const void* key, std::function<bool()> step) {
+  for (const auto& job : later_)
+    if (job.first == key) return;
+  later_.emplace_back(key, std::move(step));
+}
+
+bool Engine::RunLater(double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  do {
+    if (later_.empty()) return false;
+    if (later_.front().second()) later_.erase(later_.begin());
+  } while (std::chrono::steady_clock::now() < until);
+  return !later_.empty();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The dump

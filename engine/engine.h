@@ -93,6 +93,14 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
 
   void RecordSound(const Clip& clip, float volume);
+
+  // Work spread over the frames (a long synthesis that must not stall one): `step` does a
+  // little each call and returns true once it is done. A job is queued once per `key`. The
+  // window runs steps after drawing, RunLater(seconds) at a time (at least one step);
+  // headless runs none, as nothing it does needs them.
+  void Later(const void* key, std::function<bool()> step);
+  // Runs queued steps for about `seconds`; true while work is left.
+  bool RunLater(double seconds);
   const std::vector<SoundRecord>& sounds() const { return sounds_; }
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
@@ -117,6 +125,7 @@ class Engine {
   bool resizeReported_ = false;
   int64_t sceneLoads_ = 0;
   std::vector<SoundRecord> sounds_;
+  std::vector<std::pair<const void*, std::function<bool()>>> later_;
   std::vector<std::string> openedUrls_;
 };
 

@@ -145,6 +145,10 @@ eng::ClipRef LoseSound(std::string name = "loseAudio");  // a falling motif
 // A seamless loop of the menu music; `variant` 0..3 moves it to another key, so each menu
 // screen may have its own colour.
 eng::ClipRef MenuMusic(std::string name = "music", int variant = 0);
+// The same music for a screen: one clip for every visit of the screen, made a step at a time
+// in the frames after it is first asked for (Engine::Later), not ready until then; a source
+// playing it starts once it is. Without an engine it is made at once.
+eng::ClipRef ScreenMusic(std::string name = "music", int variant = 0);
 
 // ---- The Cricket mark board ----------------------------------------------------------------
 // The mark symbols for 0, 1, 2 and 3 or more marks (score0 ... score3).

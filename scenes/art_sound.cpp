@@ -1,13 +1,18 @@
 // The game's sounds, synthesised: a dart's thud, the win jingle, the lose motif and the menu
-// music loop. Everything is generated at scene build, so it is kept cheap: oscillators are
-// rotating phasors (no sine call per sample), the plucked notes a short delay line.
+// music loop. The short ones are generated at scene build, so they are kept cheap: oscillators
+// read a sine table (no sine call per sample), the plucked notes a short delay line; the music
+// is made once per screen, a step a frame (ScreenMusic).
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/engine.h"
 #include "scenes/art.h"
 
 namespace art {
@@ -207,47 +212,110 @@ eng::ClipRef LoseSound(std::string name) {
   return Finish(std::move(name), t, 0.8f);
 }
 
-eng::ClipRef MenuMusic(std::string name, int variant) {
-  // Four bars at 100 beats a minute (9.6 s): I - vi - IV - V with a soft pad, a plucked
-  // arpeggio in eighths, a round bass on beats one and three and a brushed off-beat.
-  constexpr float kBeat = 0.6f;
-  Track t(16 * kBeat, true);
-  static constexpr int kShift[] = {0, 2, -3, 5};
-  const float key = 60.f + float(kShift[((variant % 4) + 4) % 4]);
-  const float chords[4][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
-  Noise noise{0xc0ffee11u + uint32_t(variant)};
-  for (int bar = 0; bar < 4; ++bar) {
-    const float t0 = float(bar) * 4 * kBeat;
-    const float* c = chords[bar];
-    for (int k = 0; k < 3; ++k)  // the pad swells in and overlaps the next bar a little
-      Note(t, t0, 4 * kBeat, Midi(key + c[k]), 0.16f, 0.35f, 6.f, {1, 0.18f, 0.05f}, 0.5f);
-    for (int beat : {0, 2})
-      Note(t, t0 + float(beat) * kBeat, 1.1f, Midi(key - 12 + c[0]), 0.45f, 0.008f, 0.35f, {1, 0.25f, 0.08f}, 0.1f);
-    const int pattern[8] = {0, 1, 2, 1, 3, 1, 2, 1};  // root, third, fifth, third, octave, ...
-    for (int e = 0; e < 8; ++e) {
-      float m = pattern[e] == 3 ? c[0] + 12 : c[pattern[e]];
-      Pluck(t, t0 + float(e) * kBeat / 2, 0.9f, Midi(key + 12 + m), e % 2 ? 0.2f : 0.28f, noise);
-    }
-    for (int beat = 0; beat < 4; ++beat) {  // a brush on the "and" of every beat
-      const int i0 = int((t0 + (float(beat) + 0.5f) * kBeat) * kRate);
-      float hp = 0, prev = 0;
-      for (int i = 0; i < kRate / 12; ++i) {
-        float w = noise.Next();
-        hp = 0.7f * (hp + w - prev);
-        prev = w;
-        float a = std::min(1.f, float(i) / 200.f) * std::exp(-float(i) / (kRate * 0.018f));
-        t.Add(i0 + i, hp * a * 0.05f);
-      }
-    }
+namespace {
+
+// The menu music, made a step at a time (each about a millisecond): four bars at 100 beats a
+// minute (9.6 s), I - vi - IV - V with a soft pad, a plucked arpeggio in eighths, a round bass
+// on beats one and three and a brushed off-beat. Made at once or over several frames, the
+// samples are the same.
+struct MusicMaker {
+  static constexpr float kBeat = 0.6f;
+  static constexpr int kSteps = 4 * 3 + 1;  // three parts a bar, then the finish
+  std::string name;
+  float key;
+  Noise noise;
+  std::unique_ptr<Track> t;  // made on the first step
+  int step = 0;
+
+  MusicMaker(std::string n, int variant) : name(std::move(n)), noise{0xc0ffee11u + uint32_t(variant)} {
+    static constexpr int kShift[] = {0, 2, -3, 5};
+    key = 60.f + float(kShift[((variant % 4) + 4) % 4]);
   }
-  // Start the loop where the music crosses zero (a turn of the circle changes nothing in a
-  // seamless loop): then its very first play does not begin with a click either.
-  const int search = kRate / 20;
-  int best = 0;
-  for (int i = 0; i + 1 < search; ++i)
-    if ((t.s[size_t(i)] <= 0) != (t.s[size_t(i + 1)] <= 0) && std::fabs(t.s[size_t(i + 1)]) < std::fabs(t.s[size_t(best)])) best = i + 1;
-  std::rotate(t.s.begin(), t.s.begin() + best, t.s.end());
-  return Finish(std::move(name), t, 0.7f);
+
+  // One step; the clip once the last is done, else null.
+  eng::ClipRef Step() {
+    if (!t) t = std::make_unique<Track>(16 * kBeat, true);
+    static constexpr float kChords[4][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
+    const int bar = step / 3, part = step % 3;
+    ++step;
+    if (bar < 4) {
+      const float t0 = float(bar) * 4 * kBeat;
+      const float* c = kChords[bar];
+      if (part == 0) {
+        for (int k = 0; k < 3; ++k)  // the pad swells in and overlaps the next bar a little
+          Note(*t, t0, 4 * kBeat, Midi(key + c[k]), 0.16f, 0.35f, 6.f, {1, 0.18f, 0.05f}, 0.5f);
+        for (int beat : {0, 2})
+          Note(*t, t0 + float(beat) * kBeat, 1.1f, Midi(key - 12 + c[0]), 0.45f, 0.008f, 0.35f, {1, 0.25f, 0.08f}, 0.1f);
+      } else if (part == 1) {
+        const int pattern[8] = {0, 1, 2, 1, 3, 1, 2, 1};  // root, third, fifth, third, octave, ...
+        for (int e = 0; e < 8; ++e) {
+          float m = pattern[e] == 3 ? c[0] + 12 : c[pattern[e]];
+          Pluck(*t, t0 + float(e) * kBeat / 2, 0.9f, Midi(key + 12 + m), e % 2 ? 0.2f : 0.28f, noise);
+        }
+      } else {
+        for (int beat = 0; beat < 4; ++beat) {  // a brush on the "and" of every beat
+          const int i0 = int((t0 + (float(beat) + 0.5f) * kBeat) * kRate);
+          float hp = 0, prev = 0;
+          for (int i = 0; i < kRate / 12; ++i) {
+            float w = noise.Next();
+            hp = 0.7f * (hp + w - prev);
+            prev = w;
+            float a = std::min(1.f, float(i) / 200.f) * std::exp(-float(i) / (kRate * 0.018f));
+            t->Add(i0 + i, hp * a * 0.05f);
+          }
+        }
+      }
+      return nullptr;
+    }
+    // Start the loop where the music crosses zero (a turn of the circle changes nothing in a
+    // seamless loop): then its very first play does not begin with a click either.
+    const int search = kRate / 20;
+    int best = 0;
+    for (int i = 0; i + 1 < search; ++i)
+      if ((t->s[size_t(i)] <= 0) != (t->s[size_t(i + 1)] <= 0) && std::fabs(t->s[size_t(i + 1)]) < std::fabs(t->s[size_t(best)])) best = i + 1;
+    std::rotate(t->s.begin(), t->s.begin() + best, t->s.end());
+    eng::ClipRef clip = Finish(name, *t, 0.7f);
+    t.reset();
+    return clip;
+  }
+};
+
+}  // namespace
+
+eng::ClipRef MenuMusic(std::string name, int variant) {
+  MusicMaker maker(std::move(name), variant);
+  eng::ClipRef clip;
+  while (!clip) clip = maker.Step();
+  return clip;
+}
+
+eng::ClipRef ScreenMusic(std::string name, int variant) {
+  struct Made {
+    std::shared_ptr<eng::Clip> clip;
+    std::shared_ptr<MusicMaker> maker;
+  };
+  static std::map<std::pair<std::string, int>, Made> made;
+  Made& m = made[{name, variant}];
+  if (!m.clip) {
+    m.clip = std::make_shared<eng::Clip>();
+    m.clip->name = name;
+    m.clip->sampleRate = kRate;
+    m.clip->ready = false;
+    m.maker = std::make_shared<MusicMaker>(name, variant);
+  }
+  if (!m.clip->ready) {
+    if (!eng::Engine::exists()) return MenuMusic(std::move(name), variant);
+    // A maker whose engine went before it was done goes on in this one.
+    eng::app().Later(m.maker.get(), [clip = m.clip, maker = m.maker] {
+      if (clip->ready) return true;
+      eng::ClipRef done = maker->Step();
+      if (!done) return false;
+      clip->samples = done->samples;
+      clip->ready = true;
+      return true;
+    });
+  }
+  return m.clip;
 }
 
 }  // namespace art

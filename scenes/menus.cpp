@@ -21,7 +21,7 @@ eng::Object& ScreenObject(eng::Scene& scene, const char* name, const char* music
   scene.camera.clearColor = art::kSceneBackdrop;
   eng::Object& o = scene.Create(name);
   auto& source = o.Add<eng::AudioSource>();
-  if (music) source.clip = art::MenuMusic(music, variant);
+  if (music) source.clip = art::ScreenMusic(music, variant);
   source.loop = true;
   return o;
 }

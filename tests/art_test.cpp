@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/engine.h"
 #include "scenes/art.h"
 #include "scenes/paint.h"
 
@@ -302,6 +304,49 @@ TEST(Art, ClipsAreCleanAndNormalised) {
       EXPECT_LT(std::abs(int(s.back())), 330) << c.name;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A sound device that only lists what it is asked to play.
+struct ListeningDevice : eng::AudioDevice {
+  std::vector<std::string> played;
+  void Play(uint64_t, const eng::Clip& clip, float, bool) override { played.push_back(clip.name); }
+  void Stop(uint64_t) override {}
+};
+
+// A screen's music is made a step at a time after the screen asks for it, so that no frame
+// stalls on it: a source that plays it meanwhile is heard once it is ready, the dump lists it
+// when it was asked to play, every later visit gets the same clip, and the samples are the menu
+// music's.
+TEST(Art, ScreenMusicIsMadeAStepAtATimeAndPlaysOnceReady) {
+  eng::Engine engine(800, 1280, "", 1);
+  ListeningDevice device;
+  engine.audio = &device;
+  eng::AudioSource* source = nullptr;
+  engine.Register("screen", [&](eng::Scene& s) {
+    source = &s.Create("music").Add<eng::AudioSource>();
+    source->clip = art::ScreenMusic("testMusic", 2);
+  });
+  engine.LoadSceneNow("screen");
+  ASSERT_FALSE(source->clip->ready);
+  source->Play();
+  engine.Frame(1.0 / 60, {});
+  EXPECT_TRUE(device.played.empty()) << "nothing to play yet";
+  ASSERT_EQ(engine.sounds().size(), 1u);
+  EXPECT_EQ(engine.sounds()[0].clip, "testMusic");
+
+  int steps = 0;
+  while (engine.RunLater(0)) ++steps;
+  EXPECT_GE(steps, 10) << "in small steps";
+  ASSERT_TRUE(source->clip->ready);
+  engine.Frame(1.0 / 60, {});
+  EXPECT_EQ(device.played, std::vector<std::string>{"testMusic"});
+  EXPECT_EQ(art::ScreenMusic("testMusic", 2), source->clip) << "made once";
+  EXPECT_EQ(source->clip->samples, art::MenuMusic("testMusic", 2)->samples);
+  engine.audio = nullptr;
 }
 
 }  // namespace

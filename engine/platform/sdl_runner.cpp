@@ -25,9 +25,10 @@ namespace eng {
 
 namespace {
 
-// Seconds of picture painting a frame may take: with the rest of a frame's work, under 50 ms
-// on a slow phone.
-constexpr double kPaintBudget = 0.025;
+// Seconds of picture painting, and then of other work spread over frames (the screens' music),
+// a frame may take: with the rest of a frame's work, well under 50 ms on a slow phone.
+constexpr double kPaintBudget = 0.012;
+constexpr double kLaterBudget = 0.004;
 
 const char* EditingKey(SDL_Keycode k) {
   switch (k) {
@@ -160,6 +161,7 @@ class WindowedRun {
     // A new screen's pictures are painted a band at a time, at most kPaintBudget a frame;
     // until they are all ready the window keeps showing the last frame, so none stalls.
     if (renderer_->DrawOrHold(e, drawW_, drawH_, kPaintBudget)) SDL_GL_SwapWindow(window_);
+    e.RunLater(kLaterBudget);
 #ifdef __EMSCRIPTEN__
     WebFrameDone(e, double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency()));
 #else

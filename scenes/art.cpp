@@ -1123,6 +1123,16 @@ eng::StyleRef MatchNameStyle(std::string name, uint32_t color) {
   return TextStyle(std::move(name), 26, color, eng::Align::Center);
 }
 
+eng::StyleRef CallStyle(std::string name) {
+  return TextStyle(std::move(name), 64, eng::Rgba(246, 196, 58), eng::Align::Center);
+}
+eng::StyleRef TurnStyle(std::string name) {
+  return TextStyle(std::move(name), 40, eng::Rgba(247, 236, 211), eng::Align::Center);
+}
+eng::StyleRef CoachStyle(std::string name) {
+  return TextStyle(std::move(name), 34, eng::Rgba(247, 236, 211), eng::Align::Center);
+}
+
 eng::StyleRef NameFieldStyle(std::string name) {
   auto field = Picture(name, [](Canvas& c) {
     Box f = c.bounds();

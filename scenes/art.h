@@ -137,6 +137,11 @@ eng::StyleRef LoadLabelStyle(std::string name = "loadLabel");
 eng::StyleRef MatchNameStyle(std::string name, uint32_t color);
 // The two name fields: dark text on a light field (the field picture is the style's).
 eng::StyleRef NameFieldStyle(std::string name = "textStyle");
+// Below the board in every game: what a dart did (big, gold), the turn's total or a bust's
+// score (smaller, cream), and the coach for a new player (cream).
+eng::StyleRef CallStyle(std::string name = "callText");
+eng::StyleRef TurnStyle(std::string name = "turnText");
+eng::StyleRef CoachStyle(std::string name = "coachText");
 
 // ---- Sounds (mono, 16-bit, 44100 Hz) ---------------------------------------------------------
 eng::ClipRef HitSound(std::string name = "hitAudio");    // a dart thudding into sisal

@@ -5,6 +5,7 @@
 
 #include "engine/audio.h"
 #include "engine/text.h"
+#include "engine/text.h"
 #include "scenes/art.h"
 #include "scenes/board.h"
 #include "scenes/dartFlight.h"
@@ -12,6 +13,8 @@
 #include "scenes/screenAnchor.h"
 #include "scripts/Dart.h"
 #include "scripts/GameController.h"
+#include "scripts/dartCallouts.h"
+#include "scripts/throwCoach.h"
 #include "scripts/layout.h"
 #include "scripts/pauseOverlay.h"
 
@@ -110,6 +113,18 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag,
     desc.mass = 0;
     scene.physics().Add(o, desc);
   }
+
+  // What the game says of each dart and turn, and the coach for a new player.
+  const auto screenText = [&](const char* name, eng::Rect rect, eng::StyleRef style) {
+    auto& text = scene.Create(name).Add<eng::UiText>();
+    text.rect = rect;
+    text.style = std::move(style);
+    return &text;
+  };
+  auto& callouts = scene.Create("dartCallouts").Add<dartCallouts>();
+  callouts.callText = screenText("callText", layout::callouts::kCall, art::CallStyle());
+  callouts.turnText = screenText("turnText", layout::callouts::kTurn, art::TurnStyle());
+  scene.Create("throwCoach").Add<throwCoach>().coachText = screenText("coachText", layout::callouts::kCoach, art::CoachStyle());
 
   stage.controller = &scene.Create(controllerName);
   stage.controller->tag = tag;

@@ -1,5 +1,7 @@
 #include "scripts/Dart.h"
 
+#include <optional>
+
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
@@ -7,6 +9,7 @@
 #include "scripts/cricketRules.h"
 #include "scripts/crickScript.h"
 #include "scripts/crickVbotScript.h"
+#include "scripts/dartCallouts.h"
 #include "scripts/hitTable.h"
 #include "scripts/mainMenuScript.h"
 #include "scripts/pVbScript.h"
@@ -33,6 +36,21 @@ void LowerSideScore(Dart& d, const HitRow& row) {
   if (GameController::p2Active) c->score2 -= row.points;
 }
 
+// The x01 score a hit was taken from: the practice score, or that of the side on turn.
+template <auto Field>
+std::optional<int32_t> Score(Dart& d) {
+  auto* c = d.*Field;
+  if (!c) return std::nullopt;
+  return c->score;
+}
+template <auto Field>
+std::optional<int32_t> SideScore(Dart& d) {
+  auto* c = d.*Field;
+  if (!c) return std::nullopt;
+  return GameController::p2Active ? c->score2 : c->score1;
+}
+std::optional<int32_t> NoScore(Dart&) { return std::nullopt; }
+
 // Cricket: the row's marks on the counter of the side on turn (15 to 20 and the bull only).
 template <auto Field>
 void AddMarks(Dart& d, const HitRow& row) {
@@ -57,8 +75,10 @@ struct DartGame {
   const char* tag;                           // of the controller's object
   void (*lookUp)(Dart&, const char* tag);    // stores the controller in its field of the dart
   bool* flag;                                // the controller's class-level `flag`
+  int32_t* turn;                             // the controller's class-level `turn`
   void (*apply)(Dart&, const HitRow&);       // score or marks
   std::string HitRow::*message;              // the row's log line in this game
+  std::optional<int32_t> (*score)(Dart&);    // the x01 score hit, for the callouts
   const char* logBeforeLookUp = nullptr;
   const char* logAfterLookUp = nullptr;
 };
@@ -69,15 +89,16 @@ using S = selectGameScript;
 // Tested in this order, each by itself; exactly one holds while a game runs.
 const DartGame kGames[] = {
     {[] { return M::isPractice && !S::isCricket; }, "mainGame", LookUp<&Dart::obj>, &practiceGameScript::flag,
-     LowerScore<&Dart::obj>, &HitRow::x01Message},
+     &practiceGameScript::turn, LowerScore<&Dart::obj>, &HitRow::x01Message, Score<&Dart::obj>},
     {[] { return M::isPvP && !S::isCricket; }, "mainGamePvP", LookUp<&Dart::pvpObj>, &pVpScript::flag,
-     LowerSideScore<&Dart::pvpObj>, &HitRow::x01Message, "dadadad...", "oooooooooooooo"},
+     &pVpScript::turn, LowerSideScore<&Dart::pvpObj>, &HitRow::x01Message, SideScore<&Dart::pvpObj>, "dadadad...",
+     "oooooooooooooo"},
     {[] { return M::isPvB && !S::isCricket; }, "mainGamePvB", LookUp<&Dart::pvbObj>, &pVbScript::flag,
-     LowerSideScore<&Dart::pvbObj>, &HitRow::x01Message},
+     &pVbScript::turn, LowerSideScore<&Dart::pvbObj>, &HitRow::x01Message, SideScore<&Dart::pvbObj>},
     {[] { return !M::isPvB && S::isCricket; }, "mainGameCric", LookUp<&Dart::cricObj>, &crickScript::flag,
-     AddMarks<&Dart::cricObj>, &HitRow::cricketMessage},
+     &crickScript::turn, AddMarks<&Dart::cricObj>, &HitRow::cricketMessage, NoScore},
     {[] { return M::isPvB && S::isCricket; }, "mainGameCricBot", LookUp<&Dart::cricVbotObj>, &crickVbotScript::flag,
-     AddMarks<&Dart::cricVbotObj>, &HitRow::cricketBotMessage},
+     &crickVbotScript::turn, AddMarks<&Dart::cricVbotObj>, &HitRow::cricketBotMessage, NoScore},
 };
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
@@ -85,6 +106,12 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 // A miss or the boundary: no game waits on this dart any more.
 void ClearEveryFlag() {
   for (const DartGame& g : kGames) *g.flag = false;
+}
+
+// Tells the scene's callouts what the dart did (the first game that runs; one runs at a time).
+void CallOut(Dart& d, const HitRow* row) {
+  for (const DartGame& g : kGames)
+    if (g.runs()) return dartCallouts::Resolved(row, *g.turn, g.score(d));
 }
 
 }  // namespace
@@ -111,6 +138,7 @@ void Dart::miss() {
   ClearEveryFlag();
   eng::Log("Miss");
   missTrig = false;
+  CallOut(*this, nullptr);
 }
 
 void Dart::OnContact(eng::Object& other) {
@@ -130,12 +158,13 @@ void Dart::OnContact(eng::Object& other) {
   if (row->boundary) {
     ClearEveryFlag();
     eng::Log(row->x01Message);
-    return;
+  } else {
+    for (const DartGame& g : kGames) {
+      if (!g.runs()) continue;
+      *g.flag = false;
+      g.apply(*this, *row);
+      eng::Log((*row).*g.message);
+    }
   }
-  for (const DartGame& g : kGames) {
-    if (!g.runs()) continue;
-    *g.flag = false;
-    g.apply(*this, *row);
-    eng::Log((*row).*g.message);
-  }
+  CallOut(*this, row);
 }

@@ -19,6 +19,7 @@
 #include "engine/physics.h"
 #include "scripts/GameController.h"
 #include "scripts/pauseOverlay.h"
+#include "scripts/throwCoach.h"
 
 // Where a picked-up dart hangs: 15 and 170 reference pixels right of and above the finger,
 // scaled to the screen as the GUI is; in screen pixels.
@@ -148,6 +149,7 @@ class DartThrow : public eng::Component, public Pausable {
     bool down = false, up = false, held = false;
     eng::Vec3 at{0};  // screen pixels from the bottom left
     bool flickedUp = false;  // at a lift: the finger was still moving up the screen
+    bool roseSincePress = false;  // at a lift: the finger is higher than where it went down
   };
   Touch ReadPointer() {
     const eng::Pointer& p = eng::PointerNow();
@@ -156,8 +158,11 @@ class DartThrow : public eng::Component, public Pausable {
       if (!p.held) guiTouch_ = false;
       return {};
     }
-    const float rise = (p.position.y - p.before.y) * 1280.0f / float(std::max(eng::app().screenHeight(), 1));
-    return {p.down, p.up, p.held, eng::Vec3(p.position.x, p.position.y, 0), p.up && rise >= kFlickRise};
+    const float toReference = 1280.0f / float(std::max(eng::app().screenHeight(), 1));
+    if (p.down) pressY_ = p.position.y;
+    const float rise = (p.position.y - p.before.y) * toReference;
+    const bool rose = (p.position.y - pressY_) * toReference >= kFlickRise || rise > 0;
+    return {p.down, p.up, p.held, eng::Vec3(p.position.x, p.position.y, 0), p.up && rise >= kFlickRise, p.up && rose};
   }
 
   // Pick-up, put-back, throw, hold: three checks on the primary pointer, in this order.
@@ -171,10 +176,13 @@ class DartThrow : public eng::Component, public Pausable {
     // 2. Release: a finger still moving up throws, any other lift puts the dart back.
     if (t.up) {
       fPY = t.at.y;
-      if (!t.flickedUp && Self::turn <= 3)
+      if (!t.flickedUp && Self::turn <= 3) {
         PutBack();
-      else if (t.flickedUp && Self::turn <= 3)
+        if (t.roseSincePress) throwCoach::PutBackAfterRise();
+      } else if (t.flickedUp && Self::turn <= 3) {
         Throw();
+        throwCoach::Thrown();
+      }
     }
     // 3. Hold.
     if (t.held) {
@@ -260,6 +268,7 @@ class DartThrow : public eng::Component, public Pausable {
 
  private:
   bool guiTouch_ = false;
+  float pressY_ = 0;  // where the touch went down (screen pixels, y up)
   void LogPickUp() {
     switch (Self::kRules.pickUpLog) {
       case ThrowRules::PickUpLog::TurnPlusPlus: eng::Log("turn++"); break;

@@ -64,6 +64,14 @@ namespace markers {
 inline constexpr eng::Vec2 kPoints[3] = {{70, 260}, {140, 260}, {210, 260}};
 }  // namespace markers
 
+// Every game scene's screen text below the board (under the Cricket mark board): what a dart
+// did, the turn's total, and the coach for a new player.
+namespace callouts {
+inline constexpr eng::Rect kCall{0, 1114, 800, 76};
+inline constexpr eng::Rect kTurn{0, 1190, 800, 56};
+inline constexpr eng::Rect kCoach{0, 1120, 800, 110};
+}  // namespace callouts
+
 namespace practice {
 inline constexpr eng::Rect kPlayerBox{640, 41, 126, 125};
 inline constexpr eng::Rect kPauseButton{685, 270, 60, 60};

@@ -8,7 +8,11 @@
 #include <string>
 
 #include "engine/platform/runner.h"
+#include "scenes/art.h"
+#include "scenes/board.h"
+#include "scenes/paint.h"
 #include "scenes/scenes.h"
+#include "scenes/stage.h"
 #include "scripts/cricketRules.h"
 #include "scripts/crickScript.h"
 #include "scripts/crickVbotScript.h"
@@ -43,6 +47,39 @@ void Throw(eng::Engine& e, float fx, float fy) {
   e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, x, y)});
   e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Move, x, y - 30), Ev(eng::Event::Kind::Up, x, y - 30)});
   Frames(e, 40);
+}
+
+// Throws from the finger that holds a dart over the middle of a region: with this game's aim
+// the dart lands straight behind where it is held.
+void ThrowAt(eng::Engine& e, const std::string& region, int frames) {
+  const eng::Vec3 board = e.scene().Find("board")->position();
+  const glm::vec2 onBoard = glm::vec2(board) + game::RegionCentre(region) * game::kBoardScale;
+  const eng::Vec3 s = e.scene().camera.WorldToScreen({onBoard, game::kPracticeHoldPlaneZ}, e.screenWidth(), e.screenHeight());
+  const eng::Vec2 off = TouchOffset();
+  const float x = s.x - off.x, y = float(e.screenHeight()) - (s.y - off.y);
+  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, x, y + 24)});
+  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Move, x, y)});
+  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Up, x, y)});
+  Frames(e, frames);
+}
+
+// A fingertip drawn where the finger touches (a point of the reference layout), to its size on
+// a phone 69 mm wide: 16 mm across, its top 8 mm above the touch, the finger running off below.
+void DrawFingertip(eng::Engine& e, eng::Vec2 touch) {
+  const float mmPerPixel = 69.0f / float(e.screenWidth());
+  const float mmPerRefX = mmPerPixel * float(e.screenWidth()) / 800, mmPerRefY = mmPerPixel * float(e.screenHeight()) / 1280;
+  const eng::Rect r{touch.x - 8 / mmPerRefX, touch.y - 8 / mmPerRefY, 16 / mmPerRefX, 60 / mmPerRefY};
+  game::AddScreenPanel(e.scene(), "fingertip", r, -40, [](eng::Vec2 scale) {
+    (void)scale;
+    art::Canvas c(160, 600);
+    const art::Box b = c.bounds();
+    c.Fill(art::Path().RoundRect(b, b.w * 0.5f, b.w * 0.5f, 0, 0),
+           art::Paint::Vertical(0, art::Hex(0xe8b48f), b.h, art::Hex(0xc98e6c)));
+    c.Fill(art::Path().RoundRect({b.w * 0.2f, b.h * 0.02f, b.w * 0.6f, b.w * 0.55f}, b.w * 0.28f),
+           art::Paint(art::Alpha(art::Hex(0xffffff), 0.35f)));
+    return c.Release();
+  });
+  Frames(e, 2);
 }
 
 // A half-played Cricket board: each side's marks on 20, 19, 18, 17, 16, 15 and the bull.
@@ -86,6 +123,22 @@ int main(int argc, char** argv) {
        [](eng::Engine& e, int, int) {
          Throw(e, 0.45f, 0.55f);
          Throw(e, 0.62f, 0.6f);
+       }},
+      {"coach", "practiceGame", nullptr},
+      {"held", "practiceGame",
+       [](eng::Engine& e, int, int) {
+         const eng::Vec2 touch{400, 930};
+         const float x = touch.x * float(e.screenWidth()) / 800, y = touch.y * float(e.screenHeight()) / 1280;
+         e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, x, y)});
+         Frames(e, 2);
+         DrawFingertip(e, touch);
+       }},
+      {"triple", "practiceGame", [](eng::Engine& e, int, int) { ThrowAt(e, "T20", 30); }},
+      {"bust", "practiceGame",
+       [](eng::Engine& e, int, int) {
+         auto& c = *e.scene().FindComponent<practiceGameScript>();
+         c.score = c.preScore = 40;
+         ThrowAt(e, "T20", 30);
        }},
       {"paused", "practiceGame", [](eng::Engine& e, int, int) { Tap(e, layout::practice::kPauseButton); }},
       {"pvp", "pVp",

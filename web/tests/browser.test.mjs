@@ -262,6 +262,59 @@ async function throwFrom(p, [x, y], what = HIT) {
   return (await p.waitFor(what, { from: mark, timeout: 3000 })).text;
 }
 
+test('a new player\'s first minute on a phone: the coach, a held dart clear of the finger, callouts', LIMIT, () =>
+  withGame({}, async (p) => {
+    await startPractice(p);
+    await p.frames(10);
+    await p.screenshot('first-coach.png');
+
+    // A dart held: a fingertip drawn where the finger is, to its size on a phone 69 mm wide
+    // (16 mm across, its top 8 mm above the touch).
+    const [fx, fy] = p.css(400, 930);
+    await p.touchDown(fx, fy);
+    await p.frames(5);
+    const mm = p.page.viewportSize().width / 69;
+    await p.page.evaluate(({ fx, fy, mm }) => {
+      const d = document.createElement('div');
+      d.id = 'fingertip';
+      Object.assign(d.style, { position: 'fixed', left: `${fx - 8 * mm}px`, top: `${fy - 8 * mm}px`, width: `${16 * mm}px`,
+        height: `${60 * mm}px`, borderRadius: `${8 * mm}px ${8 * mm}px 0 0`, pointerEvents: 'none',
+        background: 'linear-gradient(#e8b48f, #c98e6c)' });
+      document.body.appendChild(d);
+    }, { fx, fy, mm });
+    await p.screenshot('first-held.png');
+    await p.page.evaluate(() => document.getElementById('fingertip').remove());
+    const s = await p.cdp();
+    await s.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });  // put back
+    await p.page.waitForTimeout(300);
+
+    // The treble 20's finger on this screen (tools/aim-search practiceGame 412x915, CSS pixels):
+    // down 2.5 pixels below it, up to 2.5 above, the lift 17 ms later.
+    const t20 = async () => {
+      const mark = p.mark();
+      await p.touchDown(198.3, 496.4);
+      await p.flickUp(198.3, 496.4, 5, 1, 17);
+      return (await p.waitFor(HIT, { from: mark, timeout: 3000 })).text;
+    };
+    assert.equal(await t20(), 'Triple 20');
+    await p.page.waitForTimeout(250);
+    await p.screenshot('first-triple.png');
+    assert.equal(await t20(), 'Triple 20');
+    assert.equal(await t20(), 'Triple 20');
+    await p.waitFor('***NextTurn***   121');
+    await p.page.waitForTimeout(1500);
+    assert.equal(await t20(), 'Triple 20');
+    assert.equal(await t20(), 'Triple 20');
+    // 1 left: a sixth treble 20 busts, and the score goes back to the turn's 121.
+    const bust = p.mark();
+    assert.equal(await t20(), 'Triple 20');
+    await p.page.waitForTimeout(250);
+    await p.screenshot('first-bust.png');
+    await p.waitFor('***NextTurn***   121', { from: bust });
+    // The callouts and the coach are the screen's, never the log's.
+    assert.ok(!p.texts().some((t) => /TRIPLE|BUST|FLICK UP|TURN \d/.test(t)));
+  }));
+
 test('practice 301 played down to zero by touch reaches the result screen', LIMIT, () =>
   withGame(CANVAS, async (p) => {
     await startPractice(p);

@@ -262,8 +262,12 @@ async function throwFrom(p, [x, y], what = HIT) {
   return (await p.waitFor(what, { from: mark, timeout: 3000 })).text;
 }
 
+// A phone's page of 412 x 915 CSS pixels, drawn at one device pixel each so that a busy machine
+// keeps up with a whole game's throws.
+const PHONE_1X = { contextOptions: { deviceScaleFactor: 1 } };
+
 test('a new player\'s first minute on a phone: the coach, a held dart clear of the finger, callouts', LIMIT, () =>
-  withGame({}, async (p) => {
+  withGame(PHONE_1X, async (p) => {
     await startPractice(p);
     await p.frames(10);
     await p.screenshot('first-coach.png');

@@ -132,6 +132,20 @@ TEST_F(Flow, QuickTapsDoNotFallThroughToTheNextScreen) {
       EXPECT_TRUE(selectGameScript::is501 || selectGameScript::isCricket);
     }
   }
+  // A touch that begins in a screen's first moments presses nothing however late it lifts; one
+  // that begins after them presses.
+  for (auto [begin, presses] : {std::pair{0.1, false}, std::pair{eng::Gui::kTapGuard + 0.02, true}}) {
+    NewRun();
+    Press(kPlay);
+    ASSERT_EQ(Scene(), "mainMenu");
+    while (g->engine.gui.screenAge() < begin) g->Frame();
+    const eng::Vec2 at = g->Pixels(layout::Centre(kPractice));
+    g->Down(at.x, at.y);
+    g->Seconds(0.3);
+    g->Up(at.x, at.y);
+    g->Frames(2);
+    EXPECT_EQ(Scene(), presses ? "selectGame" : "mainMenu") << "a touch from " << begin << " s";
+  }
   // A touch that begins on one screen and lifts on the next presses nothing there either.
   NewRun();
   Press(kPlay);

@@ -18,9 +18,9 @@ using test::Game;
 struct Practice : ::testing::Test {
   std::unique_ptr<Game> g;
   test::Aims aims;
-  void Start(int fps = 60, bool is501 = false) {
+  void Start(int fps = 60, bool is501 = false, eng::Vec2 screen = {800, 1280}) {
     test::SetFlags({.practice = true, .is301 = !is501, .is501 = is501});
-    g = std::make_unique<Game>(800, 1280, fps);
+    g = std::make_unique<Game>(int(screen.x), int(screen.y), fps);
     g->Load("practiceGame");
     g->Frame();
     aims = test::Aims::Measure(*g);
@@ -129,6 +129,26 @@ TEST_F(Practice, ALiftWithinAMomentOfMovingUpThrowsALaterOnePutsBack) {
     }
 }
 
+TEST_F(Practice, AFlickOfAFewReferencePixelsThrowsOnEveryScreenAWobblePutsBack) {
+  // A finger that rests, moves up once by `rise` reference pixels and lifts 50 ms later as an
+  // event of its own; on a phone's screen and page the same rise is more or fewer pixels.
+  using K = eng::Event::Kind;
+  for (eng::Vec2 screen : {eng::Vec2(800, 1280), eng::Vec2(1080, 2400), eng::Vec2(412, 915)})
+    for (float rise : {2.f, 6.f}) {
+      Start(60, false, screen);
+      const eng::Vec2 a = AimAt("20");
+      const float up = rise * screen.y / 1280;
+      std::vector<eng::Event> events = {test::Ev(K::Down, a.x, a.y + up), test::Ev(K::Move, a.x, a.y),
+                                        test::Ev(K::Up, a.x, a.y)};
+      events[1].time = 0.3, events[2].time = 0.35;
+      Play(events);
+      Land();
+      const bool thrown = rise >= kFlickRise;
+      EXPECT_EQ(practiceGameScript::turn, thrown ? 1 : 0) << screen.x << "x" << screen.y << ", rise " << rise;
+      EXPECT_EQ(c().score, thrown ? 281 : 301) << screen.x << "x" << screen.y << ", rise " << rise;
+    }
+}
+
 TEST_F(Practice, ALiftAfterMovingDownOrSidewaysPutsBack) {
   using K = eng::Event::Kind;
   for (eng::Vec2 step : {eng::Vec2(0, 10), eng::Vec2(10, 0), eng::Vec2(-10, 1)}) {
@@ -210,6 +230,20 @@ TEST_F(Practice, AfterTheThirdDartAPressPicksUpNothingAndATapRemovesTheThird) {
   EXPECT_EQ(c().score, 301 - 26);
   EXPECT_EQ(g->engine.scene().Find("dartClone3"), nullptr);
   EXPECT_TRUE(MarkerShown(3));
+}
+
+TEST_F(Practice, ThreeDartsFromOnePointEachScoreItsRegion) {
+  // The second and third darts fly through the ones already in the board to the same point,
+  // all over the board: in the middle, high, low and at either side.
+  for (const char* region : {"Inner Bull", "D20", "D3", "T6", "11", "OuterBull"}) {
+    Start(60, /*is501=*/true);
+    for (int i = 0; i < 3; ++i) g->Throw(AimAt(region)), Land();
+    const HitRow& row = *FindHitRow(region);
+    EXPECT_EQ(g->Count(row.x01Message), 3) << region;
+    EXPECT_EQ(practiceGameScript::turn, 3) << region;
+    g->Frame();
+    EXPECT_EQ(c().score, 501 - 3 * row.points) << region;
+  }
 }
 
 TEST_F(Practice, ThreeTrebleTwentiesFromOnePointLeave121AndTheBoardClearsOneSecondLater) {

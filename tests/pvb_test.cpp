@@ -81,7 +81,9 @@ TEST_F(PvB, TheBotsTurnKeepsItsClockAtAnyFrameRate) {
       EXPECT_EQ(c().b, at.b);
       EXPECT_EQ(c().hit, at.hit);
       EXPECT_EQ(pVbScript::turn, at.turn);
-      if (at.checkFlag) EXPECT_EQ(pVbScript::flag, at.flagOrNull);
+      if (at.checkFlag) {
+        EXPECT_EQ(pVbScript::flag, at.flagOrNull);
+      }
     }
     // At 17 s the board is the player's again (the markers show in the frame after).
     while (g->gameTime() < t0 + 17 + 2.5 * g->dt) g->Frame();
@@ -100,15 +102,29 @@ TEST_F(PvB, TheBotsTurnKeepsItsClockAtAnyFrameRate) {
   }
 }
 
-TEST_F(PvB, TheSecondDartSetsTheFlagUntilItIsResolvedOrTheTurnsEnd) {
+TEST_F(PvB, TheSecondDartSetsTheFlagUntilItIsResolved) {
   Start();
   PlayersTurn();
   const double t0 = g->gameTime();
   while (g->gameTime() < t0 + 10.5 + 1.5 * g->dt) g->Frame();
   EXPECT_TRUE(pVbScript::flag);
-  // A dart that meets the first one sticks on it unresolved: 16 s clears the flag then.
-  g->Until([] { return !pVbScript::flag; }, 6);
-  EXPECT_LE(g->gameTime(), t0 + 16 + 1.5 * g->dt);
+  // Resolved on the board (or past it) a third of a second after its throw, never held up
+  // on the bot's first dart.
+  EXPECT_TRUE(g->Until([] { return !pVbScript::flag; }, 1));
+  EXPECT_LE(g->gameTime(), t0 + 11);
+}
+
+TEST_F(PvB, TheBotsThreeDartsFromOneWholeNumberPointEachScoreThere) {
+  // From 10 down to 3 the bot places every dart at (1, -9), in sector 3: each dart flies
+  // through the ones before it and scores.
+  Start();
+  c().score2 = c().preScore2 = 10;
+  PlayersTurn();
+  g->log.clear();
+  ASSERT_TRUE(g->Until([] { return GameController::p1Active; }, 20));
+  EXPECT_EQ(g->Count("you got 3pts"), 3);
+  EXPECT_EQ(g->Count("Ready to hit"), 3);
+  EXPECT_EQ(c().score2, 1);
 }
 
 TEST_F(PvB, TouchesDuringTheBotsTurnDoNothing) {

@@ -13,7 +13,8 @@
 // up only, so the player's screen and throws do not change), keeps the one that meets the aims
 // with the widest margin (or, when none does, the one whose worst row is best), and finally
 // throws every point that every row can draw in the real scene at that shift and at the shift
-// the game has now, weighted by the row's probabilities, and prints where each row lands.
+// the game has now, weighted by the row's probabilities, and prints where each row lands: by
+// sector (the bull, the boundary) and by region ("T20", "OuterBull").
 //
 //   build/native/tools/bot-fit [x01|cricket]            search, verify, print the table and the constant
 //   build/native/tools/bot-fit [x01|cricket] --check    only verify the game's shift
@@ -179,9 +180,18 @@ void LoadAt(const Table& t, eng::Vec2 shift) {
 // Throws every point of every row, each in a fresh scene; prints the table; the aims' shares.
 std::vector<double> Verify(const Table& t, eng::Vec2 shift) {
   std::vector<double> aimShares(t.aims.size(), 0);
-  std::printf("\n| row | where its darts land (share) |\n|---|---|\n");
+  std::printf("\n| row | where its darts land (share) | by region (share) |\n|---|---|---|\n");
+  // "20 sector 42 %, 5 sector 17 %": the most first.
+  auto cells = [](const std::map<std::string, double>& shares) {
+    std::vector<std::pair<double, std::string>> sorted;
+    for (auto& [k, v] : shares) sorted.push_back({v, k});
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::string out;
+    for (auto& [v, k] : sorted) out += (out.empty() ? "" : ", ") + k + " " + std::to_string(int(std::lround(v * 100))) + " %";
+    return out;
+  };
   for (size_t r = 0; r < t.rows.size(); ++r) {
-    std::map<std::string, double> where;
+    std::map<std::string, double> where, regions;
     for (const Point& p : t.rows[r].points) {
       LoadAt(t, shift);
       const std::string region = t.throwLikeTheBot(*g, p.at);
@@ -191,15 +201,11 @@ std::vector<double> Verify(const Table& t, eng::Vec2 shift) {
             : region == "Numbers_No_Score"               ? "boundary"
             : region == "Inner Bull" || region == "OuterBull" ? "bull"
                                                          : region] += p.weight;
+      regions[region.empty() ? "stuck" : region] += p.weight;
       for (size_t i = 0; i < t.aims.size(); ++i)
         if (t.aims[i].row == r && Reaches(region, t.aims[i].target)) aimShares[i] += p.weight;
     }
-    std::vector<std::pair<double, std::string>> sorted;
-    for (auto& [k, v] : where) sorted.push_back({v, k});
-    std::sort(sorted.rbegin(), sorted.rend());
-    std::string cells;
-    for (auto& [v, k] : sorted) cells += (cells.empty() ? "" : ", ") + k + " " + std::to_string(int(std::lround(v * 100))) + " %";
-    std::printf("| %s | %s |\n", t.rows[r].name.c_str(), cells.c_str());
+    std::printf("| %s | %s | %s |\n", t.rows[r].name.c_str(), cells(where).c_str(), cells(regions).c_str());
   }
   return aimShares;
 }

@@ -132,12 +132,9 @@ class BotMatch : public Match<Self> {
       // 3 s
       say("");
       PlaceBotDart(1);
-      this->Hide(this->t1);
-      eng::Log("Ready to hit");
       say("Ready to hit");
       co_await eng::Wait(1.5);
       // 4.5 s
-      say("");
       ThrowBotDart(1);
       co_await eng::Wait(1.5);
       // 6 s
@@ -151,11 +148,8 @@ class BotMatch : public Match<Self> {
       // 9 s
       if (GC::p2Active) {
         PlaceBotDart(2);
-        this->Hide(this->t2);
-        eng::Log("Ready to hit");
         co_await eng::Wait(1.5);
         // 10.5 s
-        say("");
         ThrowBotDart(2);
         hit = false;
         Self::flag = true;
@@ -170,16 +164,15 @@ class BotMatch : public Match<Self> {
       // 13.5 s
       if (!GC::p2Active) co_return;
       PlaceBotDart(3);
-      this->Hide(this->t3);
-      eng::Log("Ready to hit");
       co_await eng::Wait(1.5);
       // 15 s
-      say("");
       ThrowBotDart(3);
       co_await eng::Wait(1.0);
       // 16 s
       Self::flag = false;
-      if (GC::p2Active) {
+      // A bust by the third dart has already ended the turn (`turn` 3) and handed the board on
+      // in a second; the turn is not counted again.
+      if (GC::p2Active && Self::turn < 3) {
         Self::turn += 1;
         eng::Log("naaaa");
       }
@@ -202,13 +195,18 @@ class BotMatch : public Match<Self> {
     hit = false;
   }
 
-  // The bot's dart in its slot, from `dart2`, at the placement point, turned as a picked-up dart.
+  // The bot's dart in its slot, from `dart2`, at the placement point, turned as a picked-up
+  // dart; the slot's marker hides, and the log says "Ready to hit".
   void PlaceBotDart(int32_t slot) {
     this->DestroySlot(slot);
     this->Slot(slot) = &eng::CurrentScene().Instantiate(this->dart2, "dartClone" + std::to_string(slot),
                                                          this->self().AI(), DartThrow<Self>::kPickUpEuler);
+    this->Hide(slot == 1 ? this->t1 : slot == 2 ? this->t2 : this->t3);
+    eng::Log("Ready to hit");
   }
+  // The status empties as the dart leaves, thrown as a player's dart is.
   void ThrowBotDart(int32_t slot) {
+    say("");
     if (eng::Object* d = this->Slot(slot)) DartThrow<Self>::Launch(*d, DartThrow<Self>::kImpulse);
   }
 

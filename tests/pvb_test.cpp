@@ -192,6 +192,27 @@ TEST_F(PvB, ABustByTheBotsFirstDartEndsItsTurn) {
   EXPECT_TRUE(GameController::p1Active);
 }
 
+TEST_F(PvB, ABustByTheBotsThirdDartEndsItsTurnThere) {
+  Start();
+  PlayersTurn();
+  const double t0 = g->gameTime();
+  while (g->gameTime() < t0 + 14) g->Frame();  // its third dart is placed, for a single 20
+  c().score2 = c().preScore2 = 10;             // which will take more than 10
+  g->log.clear();
+  int32_t most = 0;
+  while (GameController::p2Active && g->gameTime() < t0 + 18) {
+    g->Frame();
+    most = std::max(most, pVbScript::turn);
+  }
+  EXPECT_EQ(c().score2, 10);
+  EXPECT_TRUE(GameController::p1Active);
+  // The bust ended the turn at 3 darts; the bot's step at 16 s counts no fourth and does not
+  // say that its turn ended normally.
+  EXPECT_EQ(most, 3);
+  EXPECT_FALSE(g->Logged("naaaa"));
+  EXPECT_EQ(g->Count("***NextTurn***"), 1);
+}
+
 // ---- The bot's table ----
 
 TEST(BotTable, EachRowGivesThePartsValuesAtThePartsRates) {

@@ -5,7 +5,6 @@
 
 #include "engine/audio.h"
 #include "engine/text.h"
-#include "engine/text.h"
 #include "scenes/art.h"
 #include "scenes/board.h"
 #include "scenes/dartFlight.h"
@@ -14,9 +13,9 @@
 #include "scripts/Dart.h"
 #include "scripts/GameController.h"
 #include "scripts/dartCallouts.h"
-#include "scripts/throwCoach.h"
 #include "scripts/layout.h"
 #include "scripts/pauseOverlay.h"
+#include "scripts/throwCoach.h"
 
 namespace game {
 

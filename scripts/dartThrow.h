@@ -174,14 +174,17 @@ class DartThrow : public eng::Component, public Pausable {
       if (!Self::flag && Self::turn <= 2) PickUp(t.at);
     }
     // 2. Release: a finger still moving up throws, any other lift puts the dart back.
+    // The coach hears only of a dart that was in hand: not of a touch that began on another
+    // screen or in the bot's turn, nor of the tap that takes back a landed third dart.
     if (t.up) {
       fPY = t.at.y;
+      const bool inHand = Self::flag;
       if (!t.flickedUp && Self::turn <= 3) {
         PutBack();
-        if (t.roseSincePress) throwCoach::PutBackAfterRise();
+        if (inHand && t.roseSincePress) throwCoach::PutBackAfterRise();
       } else if (t.flickedUp && Self::turn <= 3) {
         Throw();
-        throwCoach::Thrown();
+        if (inHand) throwCoach::Thrown();
       }
     }
     // 3. Hold.

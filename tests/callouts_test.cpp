@@ -111,6 +111,15 @@ TEST_F(Callouts, TheCoachTeachesTheThrowUntilTheFirstDart) {
   g->Frame();
   EXPECT_EQ(practiceGameScript::turn, 0);
   EXPECT_EQ(Text("coachText"), throwCoach::kFlick);
+  // A touch that began before the scene and lifts in it with a flick held no dart: nothing
+  // changes.
+  g->Down(400, 900);
+  g->Load("practiceGame");
+  g->Move(400, 860);
+  g->Up(400, 820);
+  g->Frame();
+  EXPECT_EQ(practiceGameScript::turn, 0);
+  EXPECT_EQ(Text("coachText"), throwCoach::kHowTo);
   // The first throw: the coach is done for this scene.
   ThrowAt("20", 1);
   EXPECT_EQ(Text("coachText"), "");

@@ -352,7 +352,9 @@ class Player {
         }
         break;
       }
-      case 5: At(0, Event::Kind::Text, 0, 0, RandomText(r_)); break;
+      case 5:  // a typed text, or a paste of thousands of characters
+        At(0, Event::Kind::Text, 0, 0, r_.Range(0, 4) ? RandomText(r_) : std::string(size_t(r_.Range(100, 5000)), 'W'));
+        break;
       case 6:  // back twice in one frame, and in the next
         At(0, Event::Kind::Back), At(0, Event::Kind::Back), At(1, Event::Kind::Back);
         break;

@@ -114,12 +114,14 @@ int RoundTrip(const Args& a) {
     double end;  // both runs stop here: one second after the game's last event
   };
   std::vector<Game> games;
+  int64_t events = 0;
   for (int64_t i = 0; i < a.roundTrip; ++i) {
     const uint64_t seed = a.seed + uint64_t(i);
     const fs::path dir = fs::path(a.out) / ("trip-" + std::to_string(seed));
     fs::create_directories(dir);
     const fuzz::Result r = fuzz::Run({seed, a.events, a.fps, a.w, a.h, (dir / "start.settings").string(), true, 1});
     std::ofstream(dir / "game.replay", std::ios::binary) << r.replay;
+    events += r.events;
     std::ofstream(dir / "start.settings", std::ios::binary) << r.settings;
     const size_t lastLine = r.replay.rfind('\n', r.replay.size() - 2);
     const double last = r.replay.empty() ? 0 : std::strtod(r.replay.c_str() + (lastLine == std::string::npos ? 0 : lastLine + 1), nullptr);
@@ -158,8 +160,8 @@ int RoundTrip(const Args& a) {
   std::vector<std::thread> threads;
   for (int i = 0; i < 6; ++i) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
-  std::printf("%zu random games recorded and replayed through %s: %lld differences, %lld failed runs\n", games.size(),
-              a.darts.c_str(), (long long)differ, (long long)failed);
+  std::printf("%zu random games (%lld events) recorded and replayed through %s: %lld differences, %lld failed runs\n",
+              games.size(), (long long)events, a.darts.c_str(), (long long)differ, (long long)failed);
   return differ || failed ? 1 : 0;
 }
 

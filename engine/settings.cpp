@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -179,9 +180,15 @@ class FileLock {
   explicit FileLock(const std::string& file) {
     fd_ = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ >= 0)
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+          ::close(fd_);
+          fd_ = -1;
+          break;
+        }
       }
   }
+  bool held() const { return fd_ >= 0; }
   ~FileLock() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -192,11 +199,14 @@ class FileLock {
   int fd_ = -1;
 };
 
+std::string TemporaryFor(const std::string& file) { return file + ".tmp"; }
+
 // Writes `data` beside `file`, flushes it to the disk, then renames it over `file`: a reader
 // (or the next run after a crash or a kill) sees the old or the new contents. The temporary
-// file has one fixed name and is truncated by every write, so one left by a kill never grows.
+// file has one fixed name and is truncated by every write, so one left by a kill never grows,
+// and the next store to open the file removes it.
 bool WriteAtomically(const std::string& file, const std::string& data, std::string* why) {
-  const std::string tmp = file + ".tmp";
+  const std::string tmp = TemporaryFor(file);
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     *why = std::strerror(errno);
@@ -293,7 +303,13 @@ void SettingsStore::Report(const std::string& message) {
 void SettingsStore::Load() {
   file_.clear();
   if (path_.empty()) return;
-  std::string data, why;
+  std::string data, why, target, linkWhy;
+  // A temporary file left by a writer that was killed: writers hold the lock for as long as
+  // theirs exists, so under the lock one that is there is stale.
+  if (ResolveLinks(path_, &target, &linkWhy) && ::access(TemporaryFor(target).c_str(), F_OK) == 0) {
+    FileLock lock(target);
+    if (lock.held()) ::unlink(TemporaryFor(target).c_str());
+  }
   std::vector<size_t> damaged;
   const ReadResult r = ReadRegularFile(path_, kMaxFileBytes, &data, &why);
   if (r == ReadResult::Ok && Parse(data, &file_, &damaged, &why)) {
@@ -312,6 +328,13 @@ void SettingsStore::Save() {
   if (path_.empty()) return;
   std::string target, why, data;
   if (!ResolveLinks(path_, &target, &why)) {
+    Report("cannot write " + path_ + ": " + why + "; settings are kept for this run only");
+    return;
+  }
+  // A directory, a device or a FIFO: refused before its lock file is made beside it (in /dev).
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    ReadRegularFile(target, kMaxFileBytes, &data, &why);  // for the reason only
     Report("cannot write " + path_ + ": " + why + "; settings are kept for this run only");
     return;
   }

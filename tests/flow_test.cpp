@@ -36,7 +36,10 @@ struct Flow : ::testing::Test {
     test::SetFlags({});
     NewRun();
   }
-  void TearDown() override { std::filesystem::remove(settingsPath); }
+  void TearDown() override {
+    std::filesystem::remove(settingsPath);
+    std::filesystem::remove(settingsPath + ".lock");
+  }
   // A new run of the game (a new process, as far as the game can tell), on the welcome screen.
   void NewRun() {
     g.reset();

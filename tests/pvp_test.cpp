@@ -141,6 +141,7 @@ TEST_F(PvP, AWholeMatchThroughTheMenusEndsWithPlayerTwosFinish) {
   EXPECT_TRUE(GameController::p1Active);
   g.reset();
   std::filesystem::remove(settings);
+  std::filesystem::remove(settings + ".lock");
 }
 
 TEST_F(PvP, EachFinishingDartWins) {

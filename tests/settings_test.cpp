@@ -180,6 +180,7 @@ TEST_F(SettingsFile, AFileItCannotReadIsLeftAsItIs) {
   };
   for (const Case& c : cases) {
     fs::remove_all(path);
+    fs::remove(path + ".lock");
     c.make(path);
     const std::string before = fs::is_regular_file(path) ? Raw() : "";
     const std::string errFile = (dir / "err.txt").string();
@@ -204,6 +205,9 @@ TEST_F(SettingsFile, AFileItCannotReadIsLeftAsItIs) {
     if (!fs::is_symlink(path) && fs::is_regular_file(path)) ::chmod(path.c_str(), 0600);
     if (!before.empty()) {
       EXPECT_EQ(Raw(), before) << c.name;
+    }
+    if (!fs::is_symlink(path) && !fs::is_regular_file(path)) {
+      EXPECT_FALSE(fs::exists(path + ".lock")) << c.name << ": nothing is made beside a folder or a device";
     }
     EXPECT_EQ(fs::is_directory(path), std::string(c.name) == "a directory");
     EXPECT_FALSE(fs::exists(path + ".tmp")) << c.name;
@@ -277,8 +281,8 @@ TEST_F(SettingsFile, AWriteThatFailsIsReportedOncePerCause) {
 }
 
 // Kills during writes: every one leaves the old or the new contents, never a damaged file, and
-// no temporary file that grows. DARTS_SETTINGS_KILLS sets the number of kills (the closing
-// figure is 1000 or more).
+// no temporary file once the next store has opened the file. DARTS_SETTINGS_KILLS sets the
+// number of kills; `fuzz --kills N` kills the real program while it writes.
 TEST_F(SettingsFile, AKillDuringWritesLeavesTheOldOrTheNewValue) {
   const char* env = std::getenv("DARTS_SETTINGS_KILLS");
   const int kills = env ? std::atoi(env) : 40;
@@ -307,13 +311,15 @@ TEST_F(SettingsFile, AKillDuringWritesLeavesTheOldOrTheNewValue) {
     ASSERT_TRUE(err.empty()) << err;
     const std::string p1 = s.GetText("p1");
     ASSERT_TRUE(p1 == "start" || p1 == "odd" || p1 == "even") << p1;
+    // The next start removed a temporary file the kill left.
     for (auto& entry : fs::directory_iterator(dir)) {
       const std::string name = entry.path().filename().string();
-      ASSERT_TRUE(name == "settings.txt" || name == "settings.txt.tmp" || name == "settings.txt.lock") << name;
+      ASSERT_TRUE(name == "settings.txt" || name == "settings.txt.lock") << name;
       ASSERT_LT(fs::file_size(entry.path()), 100u) << name;
     }
   }
-  std::printf("%d kills, %d of them with a temporary file left: every file read whole\n", kills, killedMidWrite);
+  std::printf("%d kills, %d of them with a temporary file left (removed by the next start): every file read whole\n",
+              kills, killedMidWrite);
 }
 
 TEST(Settings, InMemoryWithoutAPath) {

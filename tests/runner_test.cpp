@@ -208,11 +208,17 @@ TEST_F(Program, ASettingsPathItCannotUseIsLeftAloneAndTheGamePlays) {
   ::mkfifo((dir / "fifo").c_str(), 0666);
   fs::create_directory(dir / "folder");
   fs::create_symlink("/dev/zero", dir / "zero");
+  // A valid settings file of 50 MB: it is refused whole by its size (a write of it would be a
+  // 50 MB write and flush in a frame), so it keeps every value it holds.
+  const std::string big = "darts-settings 1\nt p1 Ann\ni vol 0\nt note " + std::string(50 << 20, 'x') + "\n";
+  std::ofstream(dir / "big", std::ios::binary) << big;
   const std::string tapSound = Replay("0.5 down 707 932\n0.55 up 707 932\n");
   const std::pair<const char*, const char*> cases[] = {
       {"fifo", "it is not a regular file"},
       {"folder", "it is a directory"},
       {"zero", "it is not a regular file"},
+      {"/dev/zero", "it is not a regular file"},
+      {"big", "it is larger than 65536 bytes"},
   };
   for (auto [name, why] : cases) {
     const Outcome r = Darts("--replay " + tapSound, name);
@@ -222,6 +228,7 @@ TEST_F(Program, ASettingsPathItCannotUseIsLeftAloneAndTheGamePlays) {
     EXPECT_NE(r.dump.find("\"vol\": 1"), std::string::npos) << name << ": the switch holds for the run";
     EXPECT_EQ(r.out, "*** Vol ***\n");
   }
+  EXPECT_TRUE(Read(dir / "big") == big) << "the large file is left as it was";
   EXPECT_EQ(fs::status(dir / "fifo").type(), fs::file_type::fifo);
   EXPECT_TRUE(fs::is_directory(dir / "folder"));
   EXPECT_TRUE(fs::is_empty(dir / "folder"));

@@ -99,6 +99,28 @@ TEST(WindowedRunner, HostileResizesAndAHighFrameRateKeepTheWindowInRealTime) {
   fs::remove_all(dir);
 }
 
+// Outputs of the window that cannot be written (a full disk) fail the run, each said once.
+TEST(WindowedRunner, AFullDiskForTheRecordingAndTheScreenshotFailsTheRun) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("darts_windowed_full_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "in.txt") << "0.1 down 20 30\n0.2 up 20 30\n0.4 quit\n";
+  const std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 640x960x24' " + std::string(DARTS_BINARY) +
+                          " --size 270x480 --quit-after 60 --replay " + (dir / "in.txt").string() +
+                          " --record /dev/full --screenshot /dev/full --settings " + (dir / "settings.txt").string() +
+                          " > /dev/null 2> " + (dir / "err.txt").string();
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string err = Read(dir / "err.txt");
+  EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+  for (const std::string message : {"cannot write the recording /dev/full: No space left on device",
+                                    "cannot write the screenshot /dev/full: No space left on device"}) {
+    EXPECT_NE(err.find(message), std::string::npos) << err;
+    EXPECT_EQ(err.find(message), err.rfind(message)) << "once: " << err;
+  }
+  fs::remove_all(dir);
+}
+
 // The window's clock: all of a display frame's real time becomes game time, however many game
 // frames that is, up to the longest frame the game accepts.
 TEST(WindowedRunner, EveryRealSecondOfADisplayFrameBecomesGameTime) {

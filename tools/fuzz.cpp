@@ -9,6 +9,14 @@
 //        plays N random games through the real program with --record, plays each recording
 //        again with --record, and compares the two runs' output, dump and recording byte for
 //        byte.
+//   fuzz --kills N --darts PROGRAM [--seed S] [--out DIR]
+//        starts the real program N times (six at a time) on a settings file and has it switch
+//        the sound on and off as fast as it can tap, a write of the file each, then kills it at
+//        a random moment; after every kill the file must hold the old or the new value, whole,
+//        and once the next start has opened the file no temporary file may be left.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,11 +28,13 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/settings.h"
 #include "scenes/scenes.h"
 #include "tests/files.h"
 #include "tools/fuzzer.h"
@@ -34,7 +44,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Args {
-  int64_t runs = 100, events = 10000, roundTrip = 0;
+  int64_t runs = 100, events = 10000, roundTrip = 0, kills = 0;
   uint64_t seed = 1;
   int fps = 60, w = 800, h = 1280;
   std::string out = "fuzz-out", darts;
@@ -54,6 +64,7 @@ bool Parse(int argc, char** argv, Args* a) {
     } else if (k == "--out") a->out = v;
     else if (k == "--round-trip") a->roundTrip = std::atoll(v.c_str());
     else if (k == "--darts") a->darts = v;
+    else if (k == "--kills") a->kills = std::atoll(v.c_str());
     else return false;
   }
   return a->runs > 0 && a->events > 0 && a->fps >= 10 && a->fps <= 1000;
@@ -165,15 +176,122 @@ int RoundTrip(const Args& a) {
   return differ || failed ? 1 : 0;
 }
 
+// Kills the real program while it writes its settings (see the top of the file).
+int Kills(const Args& a) {
+  fs::create_directories(a.out);
+  // Taps on the welcome screen's sound switch (800 x 1280), one every other frame at 1000 fps
+  // from its first 0.2 s on: every tap switches the sound and writes the file.
+  const fs::path taps = fs::path(a.out) / "taps.replay";
+  {
+    std::ofstream r(taps);
+    char line[64];
+    for (int i = 0; i < 30000; ++i) {
+      std::snprintf(line, sizeof line, "%.3f down 707 932\n%.3f up 707 932\n", 0.25 + i * 0.002, 0.251 + i * 0.002);
+      r << line;
+    }
+  }
+  const std::string header = "darts-settings 1\nt p1 Ann\n";
+  const std::string off = header + "i vol 0\n", on = header + "i vol 1\n";
+  // Starts the program on `file`, with its output to /dev/null.
+  auto startDarts = [&](const std::string& file) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1), ::dup2(null, 2);
+      ::execl(a.darts.c_str(), a.darts.c_str(), "--headless", "--fps", "1000", "--settings", file.c_str(), "--replay",
+              taps.c_str(), "--quit-after", "100", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return child;
+  };
+  // When the program first writes here: the kills fall from half that to a second after.
+  double firstWrite = 0;
+  {
+    const std::string file = (fs::path(a.out) / "first.settings").string();
+    std::ofstream(file, std::ios::binary) << off;
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    const ino_t before = st.st_ino;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = startDarts(file);
+    while (::stat(file.c_str(), &st) != 0 || st.st_ino == before) {
+      if (::waitpid(child, nullptr, WNOHANG) == child) {
+        std::printf("%s ended without writing its settings\n", a.darts.c_str());
+        return 1;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    firstWrite = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    fs::remove(file), fs::remove(file + ".lock"), fs::remove(file + ".tmp");
+  }
+  std::atomic<int64_t> next{0}, afterAWrite{0}, midWrite{0}, on1{0}, damaged{0}, leftOver{0}, ended{0};
+  std::mutex print;
+  auto worker = [&](int k) {
+    const fs::path dir = fs::path(a.out) / ("kills-" + std::to_string(k));
+    const std::string file = (dir / "settings.txt").string(), tmp = file + ".tmp";
+    for (int64_t i; (i = next++) < a.kills;) {
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      std::ofstream(file, std::ios::binary) << off;
+      struct stat before {};
+      ::stat(file.c_str(), &before);
+      std::mt19937_64 random(a.seed + uint64_t(i));
+      const auto delay = std::chrono::microseconds(int64_t(firstWrite * 5e5) + int64_t(random() % 1000000));
+      const pid_t child = startDarts(file);
+      std::this_thread::sleep_for(delay);
+      ::kill(child, SIGKILL);
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      std::string what;
+      if (!WIFSIGNALED(status)) ++ended, what = "the program ended before the kill (status " + std::to_string(status) + ")";
+      struct stat after {};
+      ::stat(file.c_str(), &after);
+      afterAWrite += after.st_ino != before.st_ino;  // every write renames a new file over it
+      midWrite += fs::exists(tmp);
+      const std::string raw = test::Read(file);
+      on1 += raw == on;
+      if (raw != off && raw != on) ++damaged, what = "the file holds neither value whole:\n" + raw;
+      eng::SettingsStore nextStart(file);  // the next start of the game
+      for (auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "settings.txt" && name != "settings.txt.lock")
+          ++leftOver, what += (what.empty() ? "" : "; ") + name + " is left after the next start";
+      }
+      if (!what.empty()) {
+        std::lock_guard<std::mutex> lock(print);
+        std::printf("kill %lld (after %lld us): %s\n", (long long)i, (long long)delay.count(), what.c_str());
+        fs::rename(dir, fs::path(a.out) / ("kill-" + std::to_string(i)));
+      }
+    }
+    fs::remove_all(dir);
+  };
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (int k = 0; k < 6; ++k) threads.emplace_back(worker, k);
+  for (auto& t : threads) t.join();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%lld kills of %s while it wrote its settings (its first write %.2f s after its start), in %.0f s: "
+              "%lld after at least one write, %lld in the "
+              "middle of one (a temporary file there), %lld left the sound on; %lld files damaged, %lld temporary "
+              "files left after the next start; %lld runs ended before their kill\n",
+              (long long)a.kills, a.darts.c_str(), firstWrite, seconds, (long long)afterAWrite, (long long)midWrite, (long long)on1,
+              (long long)damaged, (long long)leftOver, (long long)ended);
+  return damaged || leftOver || ended ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Args a;
-  if (!Parse(argc, argv, &a) || (a.roundTrip > 0 && a.darts.empty())) {
+  if (!Parse(argc, argv, &a) || ((a.roundTrip > 0 || a.kills > 0) && a.darts.empty())) {
     std::fprintf(stderr,
                  "usage: fuzz [--runs N] [--events N] [--seed S] [--fps N] [--size WxH] [--out DIR]\n"
-                 "       fuzz --round-trip N --darts PROGRAM [--events N] [--seed S] [--out DIR]\n");
+                 "       fuzz --round-trip N --darts PROGRAM [--events N] [--seed S] [--out DIR]\n"
+                 "       fuzz --kills N --darts PROGRAM [--seed S] [--out DIR]\n");
     return 2;
   }
+  if (a.kills > 0) return Kills(a);
   return a.roundTrip > 0 ? RoundTrip(a) : Fuzz(a);
 }

@@ -1119,8 +1119,8 @@ eng::StyleRef LoadLabelStyle(std::string name) {
   return TextStyle(std::move(name), 48, eng::Rgba(247, 236, 211), eng::Align::Center);
 }
 
-eng::StyleRef MatchNameStyle(std::string name, uint32_t color) {
-  return TextStyle(std::move(name), 26, color, eng::Align::Center);
+eng::StyleRef MatchNameStyle(std::string name, uint32_t color, eng::Align align) {
+  return TextStyle(std::move(name), 26, color, align);
 }
 
 eng::StyleRef CallStyle(std::string name) {

@@ -133,8 +133,10 @@ eng::PictureRef PlayerBox(std::string name, Who who, bool active);
 eng::StyleRef PlayerNameStyle(std::string name = "playerName");
 // "Loading..." on the loading picture.
 eng::StyleRef LoadLabelStyle(std::string name = "loadLabel");
-// A player's name over a match's player box, in the colour of that player's flights.
-eng::StyleRef MatchNameStyle(std::string name, uint32_t color);
+// A player's name over a match's player box, in the colour of that player's flights. The name's
+// rectangle is not centred on its box in every match screen: `align` puts the text where it
+// stands over the box.
+eng::StyleRef MatchNameStyle(std::string name, uint32_t color, eng::Align align = eng::Align::Center);
 // The two name fields: dark text on a light field (the field picture is the style's).
 eng::StyleRef NameFieldStyle(std::string name = "textStyle");
 // Below the board in every game: what a dart did (big, gold), the turn's total or a bust's

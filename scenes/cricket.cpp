@@ -36,8 +36,10 @@ void BuildCricket(eng::Scene& scene) {
   auto& c = AddController<crickScript>(stage);
   c.pActive = art::PlayerBox("pActive", art::Who::Player, true);
   c.pDactive = art::PlayerBox("pDactive", art::Who::Player, false);
+  // Player 2's name rectangle starts 35 units into its box: from its left edge, the name stands
+  // over the box.
   c.player1 = art::MatchNameStyle("player1", art::kDartFlights1);
-  c.player2 = art::MatchNameStyle("player2", art::kDartFlights2);
+  c.player2 = art::MatchNameStyle("player2", art::kDartFlights2, eng::Align::Left);
   // The rows carry the players' names, as the name entry left them (practice: none).
   std::string name1 = "P1", name2 = "P2";
   if (!mainMenuScript::isPractice) {
@@ -56,7 +58,9 @@ void BuildCricVbotAt(eng::Scene& scene, eng::Vec2 boardShift) {
   c.pDactive = art::PlayerBox("pDactive", art::Who::Player, false);
   c.botActive = art::PlayerBox("botActive", art::Who::Bot, true);
   c.botDactive = art::PlayerBox("botDactive", art::Who::Bot, false);
-  c.player1 = art::MatchNameStyle("player1", art::kDartFlights1);
+  // "Player"'s rectangle starts 5 units left of its box: from its right edge, the word stands
+  // over the box.
+  c.player1 = art::MatchNameStyle("player1", art::kDartFlights1, eng::Align::Right);
   AddMarkBoard(scene, c, {"YOU", "BOT", art::pal::kRed, art::pal::kGold});
 }
 

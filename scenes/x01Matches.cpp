@@ -42,7 +42,9 @@ void BuildPvP(eng::Scene& scene) {
   c.p2Score = Score(scene, "p2Score", layout::pvp.score2, 2);
   c.pActive = art::PlayerBox("pActive", art::Who::Player, true);
   c.pDactive = art::PlayerBox("pDactive", art::Who::Player, false);
-  c.player1 = art::MatchNameStyle("player1", art::kDartFlights1);
+  // Player 1's name rectangle starts 30 units into a box 126 wide: from its left edge, the name
+  // stands over the box.
+  c.player1 = art::MatchNameStyle("player1", art::kDartFlights1, eng::Align::Left);
   c.player2 = art::MatchNameStyle("player2", art::kDartFlights2);
 }
 

@@ -245,6 +245,9 @@ TEST_F(CricVbot, WhenThePlayerMissesEveryDartTheBotClosesEverythingInOrderAndWin
 }
 
 TEST_F(CricVbot, ThePlayerWinsInThreeTurns) {
+  // Against the bot the player's third dart flies as the first two (one impulse for all three).
+  EXPECT_EQ(aims.Flight(3), aims.Flight(1));
+  EXPECT_EQ(aims.Flight(2), aims.Flight(1));
   Start();
   PlayersTurn({"T20", "T19", "T18"});
   g->Until([] { return GameController::p1Active; }, 20);

@@ -303,6 +303,9 @@ TEST_F(PvB, WhenThePlayerMissesEveryDartTheBotWins) {
 }
 
 TEST_F(PvB, ThePlayerWhoFinishesFirstWins) {
+  // Against the bot the player's third dart flies as the first two (one impulse for all three).
+  EXPECT_EQ(aims.Flight(3), aims.Flight(1));
+  EXPECT_EQ(aims.Flight(2), aims.Flight(1));
   Start();
   PlayersTurn({"T20", "T20", "T20"});
   EXPECT_EQ(c().score1, 121);

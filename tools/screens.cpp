@@ -171,6 +171,12 @@ int main(int argc, char** argv) {
          SetMarks<crickScript>(e, {3, 3, 2, 1, 0, 0, 0}, {4, 1, 0, 2, 3, 0, 1});
          Throw(e, 0.5f, 0.62f);
        }},
+      // Practice Cricket: the same scene, two sides without names.
+      {"cricket-practice", "cricket",
+       [](eng::Engine& e, int, int) {
+         SetMarks<crickScript>(e, {3, 1, 2, 0, 0, 0, 0}, {2, 0, 0, 1, 0, 0, 0});
+         Throw(e, 0.5f, 0.62f);
+       }},
       {"cricVbot", "cricVbot",
        [](eng::Engine& e, int, int) {
          SetMarks<crickVbotScript>(e, {3, 2, 0, 1, 0, 0, 0}, {3, 3, 1, 0, 0, 0, 0});
@@ -188,8 +194,10 @@ int main(int argc, char** argv) {
     for (const Shot& s : shots) {
       const std::string scene = s.scene;
       const bool cricket = scene == "cricket" || scene == "cricVbot";
-      mainMenuScript::isPractice = scene != "pVp" && scene != "pVb" && !cricket;
-      mainMenuScript::isPvP = scene == "pVp" || scene == "cricket";
+      const std::string name = s.name;
+      const bool practiceCricket = name == "cricket-practice";
+      mainMenuScript::isPractice = (scene != "pVp" && scene != "pVb" && !cricket) || practiceCricket;
+      mainMenuScript::isPvP = (scene == "pVp" || scene == "cricket") && !practiceCricket;
       mainMenuScript::isPvB = scene == "pVb" || scene == "cricVbot";
       selectGameScript::is301 = !cricket;
       selectGameScript::isCricket = cricket;
@@ -197,7 +205,6 @@ int main(int argc, char** argv) {
       engine.logSink = [](std::string_view) {};
       engine.settings.SetText("p1", "Ann");
       engine.settings.SetText("p2", "Bob");
-      const std::string name = s.name;
       if (name.rfind("win-", 0) == 0) engine.settings.SetInt("winOrLose", name.back() - '0');
       game::RegisterScenes(engine);
       engine.LoadSceneNow(s.scene);

@@ -38,8 +38,6 @@ eng::Vec3 crickVbotScript::AI() {
 void crickVbotScript::OnGUI() {
   if (isNativeAd) return;
   eng::GuiNow().ReferenceScaling(native_width, native_height);
-  BotMatchBoxes(layout::cricVbot);
-  eng::GuiNow().Label(layout::cricVbot.name1, "Player", player1);
-  PauseButton(layout::cricVbot.pauseButton);
+  BotMatchSides(layout::cricVbot);
   MarkBoard();
 }

@@ -210,9 +210,13 @@ class BotMatch : public Match<Self> {
     if (eng::Object* d = this->Slot(slot)) DartThrow<Self>::Launch(*d, DartThrow<Self>::kImpulse);
   }
 
-  // The player's box and the bot's: the player on the left.
-  void BotMatchBoxes(const layout::MatchSides& at) {
+  // The GUI of both sides against the bot: the player's box and the bot's (the player on the
+  // left), the fixed label "Player" (no names are read; the bot's side has no label), and the
+  // pause button.
+  void BotMatchSides(const layout::MatchSides& at) {
     this->PlayerBoxes(at, this->pActive, this->pDactive, botActive, botDactive);
+    eng::GuiNow().Label(at.name1, "Player", this->player1);
+    this->PauseButton(at.pauseButton);
   }
 
  private:

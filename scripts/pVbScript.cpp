@@ -46,7 +46,5 @@ void pVbScript::Say(std::string_view text) {
 void pVbScript::OnGUI() {
   if (isNativeAd) return;
   eng::GuiNow().ReferenceScaling(native_width, native_height);
-  BotMatchBoxes(layout::pvb);
-  eng::GuiNow().Label(layout::pvb.name1, "Player", player1);
-  PauseButton(layout::pvb.pauseButton);
+  BotMatchSides(layout::pvb);
 }

@@ -1130,7 +1130,7 @@ eng::StyleRef TurnStyle(std::string name) {
   return TextStyle(std::move(name), 40, eng::Rgba(247, 236, 211), eng::Align::Center);
 }
 eng::StyleRef CoachStyle(std::string name) {
-  return TextStyle(std::move(name), 34, eng::Rgba(247, 236, 211), eng::Align::Center);
+  return TextStyle(std::move(name), 42, eng::Rgba(247, 236, 211), eng::Align::Center);
 }
 
 eng::StyleRef NameFieldStyle(std::string name) {

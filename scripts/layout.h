@@ -69,7 +69,7 @@ inline constexpr eng::Vec2 kPoints[3] = {{70, 260}, {140, 260}, {210, 260}};
 namespace callouts {
 inline constexpr eng::Rect kCall{0, 1114, 800, 76};
 inline constexpr eng::Rect kTurn{0, 1190, 800, 56};
-inline constexpr eng::Rect kCoach{0, 1120, 800, 110};
+inline constexpr eng::Rect kCoach{0, 1110, 800, 130};
 }  // namespace callouts
 
 namespace practice {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 
+#include "engine/engine.h"
 #include "engine/font.h"
 
 // A file-local copy of the font rasteriser (other files may compile their own).
@@ -402,36 +403,74 @@ void DrawNumbers(eng::Image& img, float px) {
 
 glm::vec2 BoardUV(glm::vec2 p) { return {0.5f + p.x / (2 * kTexHalf), 0.5f - p.y / (2 * kTexHalf)}; }
 
-eng::Image PaintBoardTexture(int size) {
-  size &= ~1;
-  eng::Image img;
-  img.width = img.height = size;
-  img.rgba.resize(size_t(size) * size * 4);
-  const float px = 2 * kTexHalf / size;
-  const int half = size / 2;
-  auto put = [&](int x, int y, const uint8_t* c) {
-    uint8_t* p = &img.rgba[(size_t(y) * size + x) * 4];
-    p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
-  };
-  const QuadrantLines lines;
-  for (int iy = 0; iy < half; ++iy) {     // rows of the upper half, from the centre up
-    for (int ix = 0; ix < half; ++ix) {   // columns of the right half, from the centre out
-      Rgb c = ShadeFace(lines, (ix + 0.5f) * px, (iy + 0.5f) * px, px, ix, iy);
-      uint8_t b[3] = {ToByte(c.r), ToByte(c.g), ToByte(c.b)};
-      int right = half + ix, left = half - 1 - ix, top = half - 1 - iy, bottom = half + iy;
-      put(right, top, b);
-      put(left, top, b);
-      put(right, bottom, b);
-      put(left, bottom, b);
-    }
+namespace {
+
+// The face painted a band of rows at a time, so that it can be made ahead in the frames of
+// the menus, a little in each.
+struct BoardPainter {
+  explicit BoardPainter(int size) : size(size & ~1), px(2 * kTexHalf / float(size & ~1)), half((size & ~1) / 2) {
+    img.width = img.height = this->size;
+    img.rgba.resize(size_t(this->size) * size_t(this->size) * 4);
   }
-  DrawNumbers(img, px);
-  return img;
+  // Paints `rows` more rows of the upper half (and their mirror images); true once done.
+  bool Step(int rows) {
+    if (done) return true;
+    auto put = [&](int x, int y, const uint8_t* c) {
+      uint8_t* p = &img.rgba[(size_t(y) * size + x) * 4];
+      p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+    };
+    for (const int end = std::min(half, row + rows); row < end; ++row) {  // from the centre up
+      const int iy = row;
+      for (int ix = 0; ix < half; ++ix) {  // columns of the right half, from the centre out
+        Rgb c = ShadeFace(lines, (ix + 0.5f) * px, (iy + 0.5f) * px, px, ix, iy);
+        uint8_t b[3] = {ToByte(c.r), ToByte(c.g), ToByte(c.b)};
+        int right = half + ix, left = half - 1 - ix, top = half - 1 - iy, bottom = half + iy;
+        put(right, top, b);
+        put(left, top, b);
+        put(right, bottom, b);
+        put(left, bottom, b);
+      }
+    }
+    if (row < half) return false;
+    DrawNumbers(img, px);
+    return done = true;
+  }
+  eng::Image img;
+  const int size;
+  const float px;
+  const int half;
+  const QuadrantLines lines;
+  int row = 0;
+  bool done = false;
+};
+
+constexpr int kBoardTextureSize = 2048;
+
+BoardPainter& ThePainter() {
+  static BoardPainter painter(kBoardTextureSize);
+  return painter;
+}
+
+}  // namespace
+
+eng::Image PaintBoardTexture(int size) {
+  BoardPainter p(size);
+  p.Step(size);
+  return std::move(p.img);
 }
 
 eng::ImageRef BoardTexture() {
-  static const eng::ImageRef texture = std::make_shared<const eng::Image>(PaintBoardTexture(2048));
+  static const eng::ImageRef texture = [] {
+    BoardPainter& p = ThePainter();
+    p.Step(kBoardTextureSize);  // whatever was not painted ahead
+    return std::make_shared<const eng::Image>(std::move(p.img));
+  }();
   return texture;
+}
+
+void PaintBoardAhead() {
+  if (!eng::Engine::exists() || ThePainter().done) return;
+  eng::app().Later(&ThePainter(), [] { return ThePainter().Step(48); });
 }
 
 // ---------------------------------------------------------------------------------------------

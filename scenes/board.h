@@ -66,6 +66,9 @@ glm::vec2 RegionCentre(const std::string& name);
 // process at 2048 × 2048 and hands out the same picture afterwards.
 eng::Image PaintBoardTexture(int size);
 eng::ImageRef BoardTexture();
+// Starts painting BoardTexture's picture ahead, a few rows a frame (Engine::Later), so that
+// the first match does not wait for it; BoardTexture() paints what is left.
+void PaintBoardAhead();
 // Texture coordinates of a point of the face.
 glm::vec2 BoardUV(glm::vec2 p);
 

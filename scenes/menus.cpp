@@ -4,6 +4,7 @@
 #include "engine/text.h"
 #include "scenes/links.h"
 #include "scenes/art.h"
+#include "scenes/board.h"
 #include "scenes/scenes.h"
 #include "scripts/layout.h"
 #include "scripts/getNamesScript.h"
@@ -19,6 +20,7 @@ namespace {
 // The controller's object with its sound source (the screen's music, looped).
 eng::Object& ScreenObject(eng::Scene& scene, const char* name, const char* music, int variant = 0) {
   scene.camera.clearColor = art::kSceneBackdrop;
+  game::PaintBoardAhead();  // for the first match, while the menus show
   eng::Object& o = scene.Create(name);
   auto& source = o.Add<eng::AudioSource>();
   if (music) source.clip = art::ScreenMusic(music, variant);

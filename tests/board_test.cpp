@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/scene.h"
 #include "scenes/board.h"
 #include "scenes/stage.h"
@@ -341,6 +342,24 @@ TEST(DartMesh, PointsAlongMinusZFromItsTip) {
   eng::Mesh marker = game::MarkerMesh();
   ExpectWellFormed(marker, "marker");
   for (const auto& v : marker.vertices) EXPECT_LE(glm::length(v.position), 0.021f);
+}
+
+}  // namespace
+
+namespace {
+
+// The board's picture painted ahead, a few rows in each of the menus' frames, is the picture
+// painted at once; the first match takes it as it is.
+TEST(BoardTexture, PaintedAheadInStepsIsThePicturePaintedAtOnce) {
+  eng::Engine engine(800, 1280, "", 1);
+  game::PaintBoardAhead();
+  int steps = 0;
+  while (engine.RunLater(0)) ++steps;
+  const eng::ImageRef ahead = game::BoardTexture();
+  const eng::Image once = game::PaintBoardTexture(2048);
+  ASSERT_EQ(ahead->width, once.width);
+  EXPECT_TRUE(ahead->rgba == once.rgba);
+  if (steps) EXPECT_GT(steps, 10) << "a little at a time";
 }
 
 }  // namespace

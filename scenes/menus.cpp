@@ -20,11 +20,13 @@ namespace {
 // The controller's object with its sound source (the screen's music, looped).
 eng::Object& ScreenObject(eng::Scene& scene, const char* name, const char* music, int variant = 0) {
   scene.camera.clearColor = art::kSceneBackdrop;
-  game::PaintBoardAhead();  // for the first match, while the menus show
   eng::Object& o = scene.Create(name);
   auto& source = o.Add<eng::AudioSource>();
   if (music) source.clip = art::ScreenMusic(music, variant);
   source.loop = true;
+  // For the first match, while the menus show; queued after the screen's music, which the
+  // player hears now and so is made first.
+  game::PaintBoardAhead();
   return o;
 }
 }  // namespace

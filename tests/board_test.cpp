@@ -359,7 +359,9 @@ TEST(BoardTexture, PaintedAheadInStepsIsThePicturePaintedAtOnce) {
   const eng::Image once = game::PaintBoardTexture(2048);
   ASSERT_EQ(ahead->width, once.width);
   EXPECT_TRUE(ahead->rgba == once.rgba);
-  if (steps) EXPECT_GT(steps, 10) << "a little at a time";
+  if (steps) {
+    EXPECT_GT(steps, 10) << "a little at a time";
+  }
 }
 
 }  // namespace

@@ -287,10 +287,10 @@ std::string ThrowLikeTheBot(Game& g, eng::Vec3 point) {
   return struck;
 }
 
-// ---- A match against the bot, from the player's side ----
+// ---- A match from the player's side ----
 //
 // The player's darts of controller `C`, thrown at release points found in the scene or past the
-// board, each followed until it is resolved.
+// board, each followed until it is resolved; against the bot, also the player's whole turn.
 template <class C>
 struct PlayerDarts {
   Game& g;

@@ -31,18 +31,10 @@ struct PvP : ::testing::Test {
   }
   pVpScript& c() { return g->Get<pVpScript>(); }
   // The dart of the turn's next slot into the middle of `region`, nudged sideways by dxMm so
-  // that darts of one turn do not meet; returns once it has been resolved.
-  void ThrowAt(const std::string& region, float dxMm = 0) {
-    const int slot = pVpScript::turn + 1;
-    g->Throw(aims.Finger(*g, region, slot, {dxMm, 0}));
-    Land();
-  }
-  void Land() { g->Until([] { return !pVpScript::flag; }, 2); }
-  // A dart past the board: a miss.
-  void Miss() {
-    g->Throw(20, 1270);
-    Land();
-  }
+  // that darts of one turn do not meet, or past the board; each returns once it is resolved.
+  test::PlayerDarts<pVpScript> player() { return {*g, aims}; }
+  void ThrowAt(const std::string& region, float dxMm = 0) { player().ThrowAt(region, dxMm); }
+  void Miss() { player().Miss(); }
   std::string Label(int side) { return (side == 1 ? c().p1Score : c().p2Score)->text; }
   bool MarkerShown(int i) { return g->Find("t" + std::to_string(i))->visible(); }
   // Seconds of game time until `done` holds.

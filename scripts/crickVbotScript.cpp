@@ -2,8 +2,7 @@
 
 void crickVbotScript::Start() {
   ResetMatch();
-  b = 0;
-  hit = false;
+  ResetBotTurn();
 }
 
 void crickVbotScript::Update() {

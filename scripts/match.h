@@ -188,11 +188,16 @@ class BotMatch : public Match<Self> {
     if (GameController::p2Active) this->StartRoutine(BotPlay());
   }
 
+  // The bot's turn not begun: when the scene begins, and at every hand-over.
+  void ResetBotTurn() {
+    b = 0;
+    hit = false;
+  }
+
   // The shared part of `NextTurn` against the bot, with its log lines; the bot's turn starts over.
   void HandOverToOtherSide() {
     this->HandOver("1 false 2 true", "2 false 1 true");
-    b = 0;
-    hit = false;
+    ResetBotTurn();
   }
 
   // The bot's dart in its slot, from `dart2`, at the placement point, turned as a picked-up

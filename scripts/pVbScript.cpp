@@ -2,8 +2,7 @@
 
 void pVbScript::Start() {
   ResetThrowState();
-  b = 0;
-  hit = false;
+  ResetBotTurn();
 }
 
 void pVbScript::Update() {

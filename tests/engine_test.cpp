@@ -1,6 +1,9 @@
 // The engine's frame loop, scenes and timed routines, driven headless.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/engine.h"
 
 namespace {
@@ -120,6 +123,32 @@ TEST_F(EngineFixture, LifecycleAndCopies) {
   log.clear();
   engine.Frame(1.0 / 60, {});
   EXPECT_TRUE(log.empty());
+}
+
+// Resizes from any source (a replay, a window, a page): one the game cannot draw is clamped to
+// the largest canvas, one that is not a number is ignored, and the first of them is said once.
+TEST_F(EngineFixture, ResizesAreFiniteAndWithinTheLargestCanvas) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  struct Case {
+    double w, h;
+    int expectW, expectH;
+  };
+  const Case cases[] = {
+      {1080, 2400, 1080, 2400}, {99999, 99999, 4096, 4096}, {1e10, 720, 4096, 720}, {nan, 500, 4096, 720},
+      {inf, inf, 4096, 720},    {-inf, 10, 4096, 720},      {-5, 0, 1, 1},        {16384, 16384, 4096, 4096},
+      {400.7, 640.2, 400, 640}, {3e38, 3e38, 4096, 4096},
+  };
+  ::testing::internal::CaptureStderr();
+  for (const Case& c : cases) {
+    eng::Event e;
+    e.kind = eng::Event::Kind::Resize, e.x = float(c.w), e.y = float(c.h);
+    engine.Frame(1.0 / 60, {e});
+    EXPECT_EQ(engine.screenWidth(), c.expectW) << c.w << "x" << c.h;
+    EXPECT_EQ(engine.screenHeight(), c.expectH) << c.w << "x" << c.h;
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "a resize to 99999x99999 is outside the screens the game draws (1 to 4096 pixels a side); "
+                 "the screen is 4096x4096\n");
 }
 
 TEST(Input, PointerSnapshotFromEvents) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "tests/files.h"
@@ -73,29 +74,35 @@ TEST(WindowedRunner, PlaysAReplayRecordsItQuitsAndWritesTheLastFrame) {
 }
 
 // Resizes the game cannot draw, in the window, are clamped (the largest canvas is painted, not
-// a 40 GB picture), and a frame rate above the display's runs several game frames a draw.
+// a 40 GB picture), and a frame rate above the display's runs several game frames a draw: the
+// same replay takes as long at 1000 fps as at 60 (the window's start and draws aside, its
+// seconds of game are real seconds).
 TEST(WindowedRunner, HostileResizesAndAHighFrameRateKeepTheWindowInRealTime) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = fs::temp_directory_path() / ("darts_windowed_resize_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "in.txt") << "0.1 resize 99999 99999\n0.2 resize 1e10 1e10\n0.3 resize 16384 16384\n"
                                    "0.4 resize 270 480\n";
-  const std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 640x960x24' " + std::string(DARTS_BINARY) +
-                          " --size 270x480 --fps 1000 --quit-after 3 --replay " + (dir / "in.txt").string() +
-                          " --settings " + (dir / "settings.txt").string() + " --dump " + (dir / "dump.json").string() +
-                          " > /dev/null 2> " + (dir / "err.txt").string();
-  const auto start = std::chrono::steady_clock::now();
-  const int status = std::system(cmd.c_str());
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  ASSERT_TRUE(WIFEXITED(status));
-  const std::string err = Read(dir / "err.txt");
-  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
-  const std::string clamped = "a resize to 99999x99999 is outside the screens the game draws";
-  EXPECT_NE(err.find(clamped), std::string::npos) << err;
-  EXPECT_EQ(err.find(clamped), err.rfind(clamped)) << "said once";
-  EXPECT_NE(Read(dir / "dump.json").find("\"time\": 3,"), std::string::npos);
-  // Only a guard against a hang: 3 s of game take about 4 s here with the window's start.
-  EXPECT_LT(seconds, 30) << "3 s of game";
+  std::map<int, double> seconds;
+  for (int fps : {60, 1000}) {
+    const std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 640x960x24' " + std::string(DARTS_BINARY) +
+                            " --size 270x480 --fps " + std::to_string(fps) + " --quit-after 3 --replay " +
+                            (dir / "in.txt").string() + " --settings " + (dir / "settings.txt").string() + " --dump " +
+                            (dir / "dump.json").string() + " > /dev/null 2> " + (dir / "err.txt").string();
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(cmd.c_str());
+    seconds[fps] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string err = Read(dir / "err.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+    const std::string clamped = "a resize to 99999x99999 is outside the screens the game draws";
+    EXPECT_NE(err.find(clamped), std::string::npos) << err;
+    EXPECT_EQ(err.find(clamped), err.rfind(clamped)) << "said once";
+    EXPECT_NE(Read(dir / "dump.json").find("\"time\": 3,"), std::string::npos);
+  }
+  // About 3.5 s each here. A window that ran fewer game frames than real time holds took three
+  // times as long at 1000 fps; the margin is for a busy machine.
+  EXPECT_LT(seconds[1000], seconds[60] * 1.5 + 1) << "3 s of game at 60 fps took " << seconds[60] << " s";
   fs::remove_all(dir);
 }
 

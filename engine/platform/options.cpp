@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
+#include <string>
+#include <string_view>
 
 #include "engine/files.h"
 
@@ -160,6 +161,22 @@ bool ParsePixels(const std::string& s, float* v) {
   return true;
 }
 
+// The words of a replay line, one after the other, split at blanks (space, tab, and the
+// other C-locale white space), as `>>` from a string stream would read them.
+struct Words {
+  std::string_view line;
+  size_t at = 0;
+  static bool Blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+  bool operator()(std::string* word) {
+    while (at < line.size() && Blank(line[at])) ++at;
+    if (at == line.size()) return false;
+    const size_t start = at;
+    while (at < line.size() && !Blank(line[at])) ++at;
+    word->assign(line.substr(start, at - start));
+    return true;
+  }
+};
+
 // The shortest text that reads back as exactly `v`.
 template <class T>
 std::string Exact(T v, int fromDigits, int toDigits) {
@@ -189,18 +206,18 @@ bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* 
       return false;
     };
     // A '#' starts a comment, except inside the text of a "text" event.
-    std::istringstream ls(line);
+    Words word{line};
     std::string ts, kind;
-    if (!(ls >> ts) || ts[0] == '#') continue;
+    if (!word(&ts) || ts[0] == '#') continue;
     Event e;
     if (!ParseSeconds(ts, &e.time))
       return fail("the time must be seconds since start, from 0 to " + std::to_string(int64_t(kMaxRunSeconds)));
     if (e.time < last) return fail("events must come in time order");
     last = e.time;
-    if (!(ls >> kind)) return fail("an event kind is missing");
+    if (!word(&kind)) return fail("an event kind is missing");
     auto twoNumbers = [&](float* a, float* b) {
       std::string as, bs;
-      return bool(ls >> as >> bs) && ParsePixels(as, a) && ParsePixels(bs, b);
+      return word(&as) && word(&bs) && ParsePixels(as, a) && ParsePixels(bs, b);
     };
     if (kind == "down" || kind == "move" || kind == "up") {
       e.kind = kind == "down" ? Event::Kind::Down : kind == "move" ? Event::Kind::Move : Event::Kind::Up;
@@ -210,7 +227,7 @@ bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* 
       e.kind = Event::Kind::Resize;
       std::string ws, hs;
       double w = 0, h = 0;
-      if (!(ls >> ws >> hs) || !ParseNumber(ws, &w) || !ParseNumber(hs, &h) || w < 16 || h < 16 ||
+      if (!word(&ws) || !word(&hs) || !ParseNumber(ws, &w) || !ParseNumber(hs, &h) || w < 16 || h < 16 ||
           w > 3e38 || h > 3e38)
         return fail("resize wants W H, finite pixels of at least 16");
       e.x = float(w), e.y = float(h);
@@ -220,7 +237,7 @@ bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* 
       e.kind = Event::Kind::Quit;
     } else if (kind == "key") {
       e.kind = Event::Kind::Key;
-      if (!(ls >> e.text)) return fail("key wants a name");
+      if (!word(&e.text)) return fail("key wants a name");
       static const char* kNames[] = {"backspace", "delete", "left", "right", "home", "end", "return"};
       bool known = false;
       for (auto* n : kNames) known |= e.text == n;
@@ -228,8 +245,7 @@ bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* 
     } else if (kind == "text") {
       e.kind = Event::Kind::Text;
       // Everything after the one blank that follows "text" is the typed text.
-      const std::streamoff at = ls.tellg();
-      const std::string typed = at >= 0 && size_t(at) + 1 <= line.size() ? line.substr(size_t(at) + 1) : "";
+      const std::string typed = word.at + 1 <= line.size() ? line.substr(word.at + 1) : "";
       if (!UnescapeText(typed, &e.text)) return fail("text has a broken escape (\\\\ or \\xHH)");
       if (e.text.empty()) return fail("text wants the characters typed");
     } else {

@@ -138,4 +138,22 @@ TEST(WindowedRunner, EveryRealSecondOfADisplayFrameBecomesGameTime) {
   EXPECT_DOUBLE_EQ(eng::GameTimeDue(0.001, std::nan("")), 0.001);
 }
 
+// Words of a replay line are split at any blanks; a text keeps everything after the one blank
+// that follows "text", blanks included.
+TEST(ReplayLines, AnyBlanksSplitWordsAndATextKeepsItsOwn) {
+  std::vector<eng::Event> events;
+  std::string error;
+  ASSERT_TRUE(eng::ParseReplay("  0.1\tdown  10\v20\r\n# note\n\t\n0.2 text  two\twords \n0.3\fkey\treturn", &events,
+                               &error))
+      << error;
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, eng::Event::Kind::Down);
+  EXPECT_FLOAT_EQ(events[0].x, 10);
+  EXPECT_FLOAT_EQ(events[0].y, 20);
+  EXPECT_EQ(events[1].text, " two\twords ");
+  EXPECT_EQ(events[2].text, "return");
+  EXPECT_FALSE(eng::ParseReplay("0.1 down 10\t", &events, &error));
+  EXPECT_EQ(error, "replay line 1: down wants X Y, finite pixels");
+}
+
 }  // namespace

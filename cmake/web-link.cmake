@@ -1,12 +1,14 @@
 # The browser build's page: darts.js and darts.wasm (with the font subset inside) linked into
-# DARTS_WEB_DIR, and our own index.html, page script and service worker from web/ around
-# them. Included by the top-level CMakeLists.txt after the darts target exists.
+# the build folder, then made into the site in DARTS_WEB_DIR with our own index.html, page
+# script and service worker from web/ around them. Included by the top-level CMakeLists.txt
+# after the darts target exists.
 
 set(DARTS_WEB_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the browser build's page is written")
+set(_emcc_out "${CMAKE_BINARY_DIR}/emcc")
 option(DARTS_WEB_LTO "Link-time optimisation of the game's own code in the browser build" ON)
 
 target_link_libraries(platform PUBLIC SDL2::SDL2 PkgConfig::SDL2_MIXER)
-set_target_properties(darts PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${DARTS_WEB_DIR}")
+set_target_properties(darts PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${_emcc_out}")
 
 if(DARTS_WEB_LTO)
   foreach(t engine game render platform darts)
@@ -38,13 +40,20 @@ target_link_options(darts PRIVATE
 set_property(TARGET darts APPEND PROPERTY LINK_DEPENDS
   "${_web}/darts-pre.js" "${_web}/darts-library.js" "${DARTS_FONT_FILE}")
 
-# The site: the page of web/ around what emcc wrote, with the build's version in every file
-# name the page loads, the service worker, the icons, and .br and .gz twins of each file
-# (web/site/build.mjs). Runs after every link, and when a page file changes.
+# The site: the page of web/ around what emcc wrote, its scripts minified (terser, Debian's
+# node-terser), with the build's version in every file name the page loads, the service
+# worker, the icons, and .br and .gz twins of each file (web/site/build.mjs). Runs after every
+# link, and when a page file changes.
 file(GLOB _web_page CONFIGURE_DEPENDS "${_web}/*.html" "${_web}/*.js" "${_web}/*.webmanifest" "${_web}/site/*")
 find_program(DARTS_NODE node REQUIRED)
+set(_node_path "NODE_PATH=/usr/share/nodejs")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "${_node_path}" "${DARTS_NODE}" -e "require('terser')"
+                RESULT_VARIABLE _no_terser OUTPUT_QUIET ERROR_QUIET)
+if(_no_terser)
+  message(FATAL_ERROR "The browser build minifies its scripts with terser (node-terser): run tools/setup.sh --test")
+endif()
 add_custom_target(darts_site ALL
-  COMMAND "${DARTS_NODE}" "${_web}/site/build.mjs" "${DARTS_WEB_DIR}"
+  COMMAND "${CMAKE_COMMAND}" -E env "${_node_path}" "${DARTS_NODE}" "${_web}/site/build.mjs" "${_emcc_out}" "${DARTS_WEB_DIR}"
   DEPENDS darts ${_web_page}
   COMMENT "The site: version, service worker, icons, compressed files"
   VERBATIM)

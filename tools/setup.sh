@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libbullet-dev libimgui-dev
   libglm-dev libstb-dev libgles-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core python3-fonttools)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth emscripten chromium)
+  packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth emscripten node-terser chromium)
   # Node.js and npm for the browser tests: Debian's two packages, unless a Node.js that brings
   # its own npm is already installed (such a nodejs package conflicts with Debian's npm).
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

@@ -38,8 +38,9 @@ as_root() {
 
 # --- tools -------------------------------------------------------------------
 
-# Build tools, plus the header-only libraries the game uses on both sides.
-TOOLS=(emscripten cmake make dpkg-dev xz-utils nodejs libglm-dev libstb-dev)
+# Build tools, plus the header-only libraries the game uses on both sides, and terser, which
+# minifies the page's scripts (web/site/build.mjs).
+TOOLS=(emscripten cmake make dpkg-dev xz-utils nodejs node-terser libglm-dev libstb-dev)
 
 ensure_tools() {
   local missing=() p

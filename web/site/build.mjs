@@ -1,8 +1,11 @@
 // The last step of the browser build: turns what emcc wrote (darts.js, darts.wasm) and the page
 // of web/ into the site that is served.
 //
-//   node web/site/build.mjs SITE_DIR
+//   NODE_PATH=/usr/share/nodejs node web/site/build.mjs EMCC_DIR SITE_DIR
 //
+// - The scripts (emcc's darts.js, the page's darts-page.js) are minified with terser (Debian's
+//   node-terser, found through NODE_PATH): names inside functions shortened, dead code dropped;
+//   the names other scripts use (Module and what it holds) stay as they are.
 // - Every file the page loads gets the build's version in its address (darts.js?v=...), so a
 //   server may let browsers keep it for a year; index.html and sw.js, which name the version,
 //   are the only files a browser must ask about again (see web/serve.mjs and the README).
@@ -13,7 +16,8 @@
 // - Each file that compresses is written beside itself as .br (Brotli, quality 11) and .gz
 //   (gzip -9), for servers that send the compressed file as it is.
 import { createHash } from 'node:crypto';
-import { existsSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
@@ -21,23 +25,33 @@ import { icon, png } from './icons.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const web = path.dirname(here);
-const site = process.argv[2];
-if (!site || !existsSync(path.join(site, 'darts.wasm'))) {
-  console.error('usage: node web/site/build.mjs SITE_DIR   (a folder with darts.js and darts.wasm from emcc)');
+const [emcc, site] = process.argv.slice(2);
+if (!emcc || !site || !existsSync(path.join(emcc, 'darts.wasm'))) {
+  console.error('usage: node web/site/build.mjs EMCC_DIR SITE_DIR   (EMCC_DIR: darts.js and darts.wasm from emcc)');
   process.exit(2);
 }
+mkdirSync(site, { recursive: true });
+const { minify } = createRequire(import.meta.url)('terser');
 const out = (f) => path.join(site, f);
 const write = (f, data) => writeFileSync(out(f), data);
 
-// The icons depend only on their drawing code.
-const ICONS = [['icon-192.png', 192, false], ['icon-512.png', 512, false], ['icon-maskable-512.png', 512, true]];
+// The icons depend only on their drawing code. The page itself names only the small one (the
+// tab's icon); the others are for the home screen, through the manifest.
+const ICONS = [['icon-48.png', 48, false], ['icon-192.png', 192, false], ['icon-512.png', 512, false], ['icon-maskable-512.png', 512, true]];
 for (const [file, size, maskable] of ICONS) {
   const stale = !existsSync(out(file)) || statSync(out(file)).mtimeMs < statSync(path.join(here, 'icons.mjs')).mtimeMs;
   if (stale) write(file, png(size, icon(size, { maskable })));
 }
 
 // The files every visit loads, copied or made first; the version is a hash over all of them.
-write('darts-page.js', readFileSync(path.join(web, 'darts-page.js')));
+// Top-level names stay (darts.js and the page share Module); two passes of compression.
+const minified = async (file) => {
+  const { code } = await minify(readFileSync(file, 'utf8'), { compress: { passes: 2 }, mangle: true });
+  return code;
+};
+write('darts-page.js', await minified(path.join(web, 'darts-page.js')));
+write('darts.js', await minified(path.join(emcc, 'darts.js')));
+copyFileSync(path.join(emcc, 'darts.wasm'), out('darts.wasm'));
 write('manifest.webmanifest', readFileSync(path.join(web, 'manifest.webmanifest')));
 rmSync(out('darts.data'), { force: true });  // older builds loaded the font from it
 const versioned = ['darts-page.js', 'darts.js', 'darts.wasm'];

@@ -240,12 +240,7 @@ class DartThrow : public eng::Component, public Pausable {
     }
     // Against the bot, the bot's turn shows and hides them itself.
     if (Self::kRules.onlyWhileP1 && !GameController::p1Active) return;
-    switch (Self::turn) {
-      case 1: Hide(t1); break;
-      case 2: Hide(t2); break;
-      case 3: Hide(t3); break;
-      default: break;
-    }
+    if (Self::turn >= 1 && Self::turn <= 3) Hide(Marker(Self::turn));
   }
 
   // Destroys the turn's darts and resets the turn state.
@@ -257,6 +252,8 @@ class DartThrow : public eng::Component, public Pausable {
   }
 
   eng::Object*& Slot(int32_t n) { return n == 1 ? dartClone1 : n == 2 ? dartClone2 : dartClone3; }
+  // The marker of the dart in slot n.
+  eng::Object* Marker(int32_t n) const { return n == 1 ? t1 : n == 2 ? t2 : t3; }
   void DestroySlot(int32_t n) {
     eng::Object*& d = Slot(n);
     if (d) eng::CurrentScene().Destroy(d);

@@ -206,7 +206,7 @@ class BotMatch : public Match<Self> {
     this->DestroySlot(slot);
     this->Slot(slot) = &eng::CurrentScene().Instantiate(this->dart2, "dartClone" + std::to_string(slot),
                                                          this->self().AI(), DartThrow<Self>::kPickUpEuler);
-    this->Hide(slot == 1 ? this->t1 : slot == 2 ? this->t2 : this->t3);
+    this->Hide(this->Marker(slot));
     eng::Log("Ready to hit");
   }
   // The status empties as the dart leaves, thrown as a player's dart is.

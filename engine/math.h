@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 
 namespace eng {
 
@@ -26,6 +27,13 @@ struct Rect {
 struct Ray {
   Vec3 origin{0};
   Vec3 direction{0, 0, 1};
+
+  // Where the ray's line meets the plane z = planeZ, in front of the origin or behind it; none
+  // when the ray runs parallel to the plane.
+  std::optional<Vec3> AtZ(float planeZ) const {
+    if (direction.z == 0) return std::nullopt;
+    return origin + direction * ((planeZ - origin.z) / direction.z);
+  }
 };
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 // reference units across and down (for a unit quad: a panel over a rectangle of the layout).
 #pragma once
 
+#include <optional>
+
 #include "engine/engine.h"
 
 namespace game {
@@ -22,10 +24,10 @@ class ScreenAnchor : public eng::Component {
     const float w = float(e.screenWidth()), h = float(e.screenHeight());
     auto onPlane = [&](eng::Vec2 ref, eng::Vec3* at) {
       const eng::Vec3 px(ref.x * w / 800.0f, h - ref.y * h / 1280.0f, 0);
-      const eng::Ray r = e.scene().camera.ScreenPointToRay(px, e.screenWidth(), e.screenHeight());
-      if (r.direction.z == 0) return false;
-      *at = r.origin + r.direction * ((planeZ - r.origin.z) / r.direction.z);
-      return true;
+      const std::optional<eng::Vec3> onIt =
+          e.scene().camera.ScreenPointToRay(px, e.screenWidth(), e.screenHeight()).AtZ(planeZ);
+      if (onIt) *at = *onIt;
+      return onIt.has_value();
     };
     eng::Vec3 at, topLeft, bottomRight;
     if (!onPlane(point, &at)) return;

@@ -83,12 +83,9 @@ class DartThrow : public eng::Component, public Pausable {
   eng::Vec3 GetWorldPositionOnPlane(eng::Vec3 screenPosition) {
     eng::Engine& e = eng::app();
     ray = e.scene().camera.ScreenPointToRay(screenPosition, e.screenWidth(), e.screenHeight());
-    const float planeZ = Self::kRules.planeZ;
     // Where the ray's line meets the plane; whether that is in front of the camera is not
     // asked. A ray parallel to the plane gives its origin.
-    float d = 0;
-    if (ray.direction.z != 0) d = (planeZ - ray.origin.z) / ray.direction.z;
-    return ray.origin + d * ray.direction;
+    return ray.AtZ(Self::kRules.planeZ).value_or(ray.origin);
   }
 
   // ---- the pause overlay's operations ----

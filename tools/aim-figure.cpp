@@ -40,8 +40,7 @@ eng::Vec2 Screen(test::Game& g, eng::Vec3 world) {
 // The point of the board's face behind a screen point, in the world.
 eng::Vec3 BoardPointBehind(test::Game& g, eng::Vec2 screen) {
   const eng::Ray r = g.scene().camera.ScreenPointToRay({screen.x, float(kH) - screen.y, 0}, kW, kH);
-  const float z = g.Find("board")->position().z;
-  return r.origin + r.direction * ((z - r.origin.z) / r.direction.z);
+  return r.AtZ(g.Find("board")->position().z).value_or(r.origin);
 }
 
 // The region collider that the camera's ray through a screen point meets, from just in
@@ -49,7 +48,7 @@ eng::Vec3 BoardPointBehind(test::Game& g, eng::Vec2 screen) {
 std::string RegionBehind(test::Game& g, eng::Vec2 screen) {
   const eng::Ray r = g.scene().camera.ScreenPointToRay({screen.x, float(kH) - screen.y, 0}, kW, kH);
   const float z = g.Find("board")->position().z;
-  const auto at = [&](float zz) { return r.origin + r.direction * ((zz - r.origin.z) / r.direction.z); };
+  const auto at = [&](float zz) { return r.AtZ(zz).value_or(r.origin); };
   eng::Object* o = g.scene().physics().RayCast(at(z - 1), at(z + 0.5f));
   return o ? o->name : "";
 }

@@ -9,14 +9,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
-
-#include <map>
 #include <string>
+#include <vector>
 
 #include "scenes/board.h"
 #include "scenes/stage.h"
-#include "scripts/hitTable.h"
 #include "scripts/practiceGameScript.h"
 #include "tests/harness.h"
 
@@ -56,11 +53,6 @@ std::string RegionBehind(test::Game& g, eng::Vec2 screen) {
 // The finger goes down 24 pixels below (x, y), moves up to it over two frames and lifts in the
 // next, in a fresh scene; the game's own log line tells the region.
 Throw ThrowFrom(test::Game& g, float x, float y) {
-  static std::map<std::string, std::string> regionOfMessage = [] {
-    std::map<std::string, std::string> m;
-    for (const HitRow& r : HitTable()) m[r.x01Message] = r.name;
-    return m;
-  }();
   g.Load("practiceGame");
   g.Frame();
   g.Down(x, y + 24);
@@ -75,7 +67,7 @@ Throw ThrowFrom(test::Game& g, float x, float y) {
   g.Until([] { return !practiceGameScript::flag; }, 2);
   t.region = "Miss";
   for (const std::string& line : g.log)
-    if (auto it = regionOfMessage.find(line); it != regionOfMessage.end()) t.region = it->second;
+    if (std::string region = test::RegionOfLine(line); !region.empty()) t.region = region;
   if (d) t.world = d->position();
   t.landed = Screen(g, t.world);
   return t;

@@ -52,6 +52,11 @@ inline eng::Event Ev(eng::Event::Kind k, float x = 0, float y = 0, std::string t
   return e;
 }
 
+// A point of the reference layout in the engine's screen pixels, from the top left.
+inline eng::Vec2 Pixels(const eng::Engine& e, eng::Vec2 ref) {
+  return {ref.x * float(e.screenWidth()) / layout::kWidth, ref.y * float(e.screenHeight()) / layout::kHeight};
+}
+
 // ---- The game ----
 //
 // One Game at a time: the engine it holds is the process's current one while it lives.
@@ -111,9 +116,7 @@ class Game {
   void Type(const std::string& text) { Frame({Ev(eng::Event::Kind::Text, 0, 0, text)}); }
 
   // A point of the reference layout in this screen's pixels, from the top left.
-  eng::Vec2 Pixels(eng::Vec2 ref) const {
-    return {ref.x * float(engine.screenWidth()) / layout::kWidth, ref.y * float(engine.screenHeight()) / layout::kHeight};
-  }
+  eng::Vec2 Pixels(eng::Vec2 ref) const { return test::Pixels(engine, ref); }
   // Frames until the screen's buttons take taps (eng::Gui::kTapGuard after it appeared).
   void Settle() {
     while (engine.gui.screenAge() < eng::Gui::kTapGuard) Frame();
@@ -226,8 +229,8 @@ class Aims {
     return FingerFor(g, PlanePoint(region, slot, nudgeMm));
   }
   // The finger that holds a dart at a point of the throwing plane.
-  static eng::Vec2 FingerFor(Game& g, eng::Vec3 planePoint) {
-    eng::Engine& e = g.engine;
+  static eng::Vec2 FingerFor(Game& g, eng::Vec3 planePoint) { return FingerFor(g.engine, planePoint); }
+  static eng::Vec2 FingerFor(eng::Engine& e, eng::Vec3 planePoint) {
     const eng::Vec3 s = e.scene().camera.WorldToScreen(planePoint, e.screenWidth(), e.screenHeight());
     const eng::Vec2 off = TouchOffset();
     return {s.x - off.x, float(e.screenHeight()) - (s.y - off.y)};

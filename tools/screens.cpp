@@ -36,9 +36,8 @@ void Frames(eng::Engine& e, int n) {
 }
 // A tap on the middle of a rectangle of the reference layout.
 void Tap(eng::Engine& e, eng::Rect r) {
-  const eng::Vec2 c = layout::Centre(r);
-  const float x = c.x * float(e.screenWidth()) / 800, y = c.y * float(e.screenHeight()) / 1280;
-  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, x, y), Ev(eng::Event::Kind::Up, x, y)});
+  const eng::Vec2 p = test::Pixels(e, layout::Centre(r));
+  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, p.x, p.y), Ev(eng::Event::Kind::Up, p.x, p.y)});
   Frames(e, 2);
 }
 // Throws from a point given as a fraction of the screen.
@@ -54,12 +53,10 @@ void Throw(eng::Engine& e, float fx, float fy) {
 void ThrowAt(eng::Engine& e, const std::string& region, int frames) {
   const eng::Vec3 board = e.scene().Find("board")->position();
   const glm::vec2 onBoard = glm::vec2(board) + game::RegionCentre(region) * game::kBoardScale;
-  const eng::Vec3 s = e.scene().camera.WorldToScreen({onBoard, game::kPracticeHoldPlaneZ}, e.screenWidth(), e.screenHeight());
-  const eng::Vec2 off = TouchOffset();
-  const float x = s.x - off.x, y = float(e.screenHeight()) - (s.y - off.y);
-  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, x, y + 24)});
-  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Move, x, y)});
-  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Up, x, y)});
+  const eng::Vec2 f = test::Aims::FingerFor(e, {onBoard, game::kPracticeHoldPlaneZ});
+  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, f.x, f.y + 24)});
+  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Move, f.x, f.y)});
+  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Up, f.x, f.y)});
   Frames(e, frames);
 }
 
@@ -128,8 +125,8 @@ int main(int argc, char** argv) {
       {"held", "practiceGame",
        [](eng::Engine& e, int, int) {
          const eng::Vec2 touch{400, 930};
-         const float x = touch.x * float(e.screenWidth()) / 800, y = touch.y * float(e.screenHeight()) / 1280;
-         e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, x, y)});
+         const eng::Vec2 p = test::Pixels(e, touch);
+         e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, p.x, p.y)});
          Frames(e, 2);
          DrawFingertip(e, touch);
        }},

@@ -24,9 +24,11 @@ void PaintInBands(benchmark::State& state, const Maker& make) {
   const int w = int(state.range(0)), h = int(state.range(1)), band = int(state.range(2));
   for (auto _ : state) {
     eng::Image img;
-    img.width = w, img.height = h;
-    img.rgba.assign(size_t(w) * size_t(h) * 4, 0);
-    for (int y = 0; y < h; y += band) picture->paintRows(img, y, std::min(h, y + band));
+    for (int y = 0; y < h; y += band) {
+      img.width = w, img.height = std::min(band, h - y);
+      img.rgba.assign(size_t(w) * size_t(img.height) * 4, 0);
+      picture->paintRows(img, h, y);
+    }
     benchmark::DoNotOptimize(img.rgba.data());
   }
 }

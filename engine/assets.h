@@ -27,10 +27,11 @@ using ImageRef = std::shared_ptr<const Image>;
 struct Picture {
   std::string name;
   std::function<Image(int width, int height)> paint;
-  // When set: paints rows [rowBegin, rowEnd) of `target`, a clear picture of the full size.
-  // All its rows painted, band by band in any order, make the picture paint() makes, so a big
-  // one can be painted a little in each of several frames.
-  std::function<void(Image& target, int rowBegin, int rowEnd)> paintRows;
+  // When set: paints rows [rowBegin, rowBegin + band.height) of the picture `band.width` ×
+  // `height` into `band`, a clear image of those rows only. All its rows painted, band by band
+  // in any order, make the picture paint() makes, so a big one can be painted a little in each
+  // of several frames, without ever holding all of its pixels at once.
+  std::function<void(Image& band, int height, int rowBegin)> paintRows;
 
   ImageRef At(int width, int height) const;
 

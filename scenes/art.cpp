@@ -678,8 +678,8 @@ eng::PictureRef Picture(std::string name, std::function<void(Canvas&)> paint) {
     paint(c);
     return c.Release();
   };
-  p->paintRows = [paint](eng::Image& target, int rowBegin, int rowEnd) {
-    Canvas c(target, rowBegin, rowEnd);
+  p->paintRows = [paint](eng::Image& band, int height, int rowBegin) {
+    Canvas c(band, height, rowBegin);
     paint(c);
   };
   return p;

@@ -679,12 +679,13 @@ Canvas::Canvas(int width, int height, Color clear) : img_(&image_) {
   image_.width = std::max(width, 1);
   image_.height = std::max(height, 1);
   image_.rgba.resize(size_t(image_.width) * image_.height * 4);
-  rowEnd_ = image_.height;
+  height_ = rowEnd_ = image_.height;
   if (clear.a > 0) Clear(clear);
 }
 
-Canvas::Canvas(eng::Image& target, int rowBegin, int rowEnd)
-    : img_(&target), rowBegin_(std::clamp(rowBegin, 0, target.height)), rowEnd_(std::clamp(rowEnd, rowBegin_, target.height)) {}
+Canvas::Canvas(eng::Image& band, int height, int rowBegin)
+    : img_(&band), height_(std::max(height, 1)), rowBegin_(std::clamp(rowBegin, 0, height_)),
+      rowEnd_(std::clamp(rowBegin + band.height, rowBegin_, height_)) {}
 
 void Canvas::Clear(Color c) {
   const int W = width();
@@ -839,8 +840,8 @@ void Canvas::Shadow(Box box, float radius, Vec2 offset, float blur, Color color,
 }
 
 Color Canvas::Pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width() || y >= height()) return {0, 0, 0, 0};
-  const uint8_t* p = image_.rgba.data() + (size_t(y) * width() + x) * 4;
+  if (x < 0 || y < rowBegin_ || x >= width() || y >= rowEnd_) return {0, 0, 0, 0};
+  const uint8_t* p = img_->rgba.data() + (size_t(y - rowBegin_) * width() + x) * 4;
   return {float(p[0]) * kInv255, float(p[1]) * kInv255, float(p[2]) * kInv255, float(p[3]) * kInv255};
 }
 

@@ -153,23 +153,25 @@ Mask Rasterize(const Path& path, int canvasW, int canvasH, int pad = 0);
 // An RGBA8 picture being painted: the whole of it, or a band of its rows. A canvas on a band
 // clips everything it paints to those rows (and rasterises little beyond them), so a picture
 // painted band by band, each band by the same painting code, is the picture painted at once;
-// a long painting can so be spread over several frames.
+// a long painting can so be spread over several frames, and never needs the whole picture in
+// memory at once.
 class Canvas {
  public:
   Canvas(int width, int height, Color clear = {0, 0, 0, 0});
-  // Paints rows [rowBegin, rowEnd) of `target`, a picture of its full size (kept by the caller).
-  Canvas(eng::Image& target, int rowBegin, int rowEnd);
+  // Paints rows [rowBegin, rowBegin + band.height) of a picture `band.width` × `height` into
+  // `band`, which holds those rows only (kept by the caller).
+  Canvas(eng::Image& band, int height, int rowBegin);
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
   int width() const { return img_->width; }
-  int height() const { return img_->height; }
+  int height() const { return height_; }
   // The rows this canvas paints; painting code that writes rows itself keeps to them.
   int rowBegin() const { return rowBegin_; }
   int rowEnd() const { return rowEnd_; }
   Box bounds() const { return {0, 0, float(width()), float(height())}; }
   const eng::Image& image() const { return *img_; }
-  uint8_t* Row(int y) { return img_->rgba.data() + size_t(y) * size_t(img_->width) * 4; }
+  uint8_t* Row(int y) { return img_->rgba.data() + size_t(y - rowBegin_) * size_t(img_->width) * 4; }
   eng::Image Release() { return std::move(image_); }
   // The path's coverage over the rows painted and `rowReach` rows round them (within the
   // canvas, and `pad` pixels beyond its edges): room for a blur that reaches that far.
@@ -192,8 +194,9 @@ class Canvas {
 
  private:
   eng::Image image_;    // a canvas of its own
-  eng::Image* img_;     // what is painted: image_ or a target
-  int rowBegin_ = 0, rowEnd_ = 0;
+  eng::Image* img_;     // what is painted: image_, or a band of rows
+  int height_ = 0;      // of the whole picture
+  int rowBegin_ = 0, rowEnd_ = 0;  // the rows img_ holds
 };
 
 // ---- Text -------------------------------------------------------------------------------

@@ -167,10 +167,17 @@ TEST(Art, EveryPicturePaintedInBandsIsThePicturePaintedAtOnce) {
     const Size px = Shown(s.rect, screen);
     const eng::Image whole = s.picture->paint(px.w, px.h);
     for (int band : {7, 64, 301}) {
+      // Each band painted on its own, into an image of its rows only, as the renderer does.
       eng::Image banded;
       banded.width = px.w, banded.height = px.h;
-      banded.rgba.assign(whole.rgba.size(), 0);
-      for (int y = 0; y < px.h; y += band) s.picture->paintRows(banded, y, std::min(px.h, y + band));
+      for (int y = 0; y < px.h; y += band) {
+        eng::Image rows;
+        rows.width = px.w, rows.height = std::min(band, px.h - y);
+        rows.rgba.assign(size_t(rows.width) * size_t(rows.height) * 4, 0);
+        s.picture->paintRows(rows, px.h, y);
+        banded.rgba.insert(banded.rgba.end(), rows.rgba.begin(), rows.rgba.end());
+      }
+      ASSERT_EQ(banded.rgba.size(), whole.rgba.size());
       int worst = 0;
       size_t off = 0;
       for (size_t i = 0; i < whole.rgba.size(); ++i) {

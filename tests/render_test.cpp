@@ -322,11 +322,11 @@ TEST_F(RenderTest, ANewScreensPicturesArePaintedInBandsWhileTheLastFrameStays) {
     auto p = std::make_shared<eng::Picture>();
     p->name = "slow";
     p->paint = SolidPicture(color)->paint;
-    p->paintRows = [&bands, color](eng::Image& img, int y0, int y1) {
+    p->paintRows = [&bands, color](eng::Image& band, int, int) {
       ++bands;
-      for (int y = y0; y < y1; ++y)
-        for (int x = 0; x < img.width; ++x)
-          for (int k = 0; k < 4; ++k) img.rgba[(size_t(y) * img.width + x) * 4 + k] = uint8_t(color >> (8 * k));
+      for (int y = 0; y < band.height; ++y)
+        for (int x = 0; x < band.width; ++x)
+          for (int k = 0; k < 4; ++k) band.rgba[(size_t(y) * band.width + x) * 4 + k] = uint8_t(color >> (8 * k));
       const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4);
       while (std::chrono::steady_clock::now() < until) {
       }

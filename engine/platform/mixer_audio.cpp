@@ -111,6 +111,13 @@ class MixerAudio : public AudioDevice {
       if (need == 0) {
         c.data.resize(bytes);
         std::memcpy(c.data.data(), clip.samples.data(), bytes);
+      } else if (format_ == AUDIO_S16SYS && channels_ == 2 && freq_ == clip.sampleRate) {
+        // The usual case, mono to stereo at the same rate: each sample twice, straight into a
+        // buffer of the size it ends up (the general conversion below goes through floats and
+        // a buffer several times as large, too slow for the frame a screen's music starts in).
+        c.data.resize(bytes * 2);
+        int16_t* out = reinterpret_cast<int16_t*>(c.data.data());
+        for (size_t i = 0; i < clip.samples.size(); ++i) out[2 * i] = out[2 * i + 1] = clip.samples[i];
       } else {
         c.data.resize(bytes * size_t(cvt.len_mult));
         std::memcpy(c.data.data(), clip.samples.data(), bytes);
@@ -121,6 +128,7 @@ class MixerAudio : public AudioDevice {
           return nullptr;
         }
         c.data.resize(size_t(cvt.len_cvt));
+        c.data.shrink_to_fit();
       }
       c.chunk = Mix_QuickLoad_RAW(c.data.data(), Uint32(c.data.size()));
       if (!c.chunk) return nullptr;

@@ -189,12 +189,13 @@ struct Renderer::Impl {
     int64_t lastUsed = 0;
   };
   // A GUI picture's painting at one size, on the GPU. A picture shown at two sizes keeps both
-  // here. While it is painted band by band the pixels are here too; once on the GPU they go.
+  // here. A picture painted band by band goes to its texture a band at a time: only one band's
+  // pixels are ever in memory.
   struct Painting {
     PictureRef picture;
-    Image image;       // being painted
-    int rowsDone = 0;
-    GLuint id = 0;     // the texture, once painted
+    GLuint id = 0;     // the texture
+    int rowsDone = 0;  // rows of it painted so far
+    bool ready = false;
     int64_t lastUsed = 0;
   };
   struct PaintingKey {
@@ -256,6 +257,7 @@ struct Renderer::Impl {
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Image*, GpuTexture> textures;
   std::unordered_map<PaintingKey, Painting, PaintingHash> paintings;
+  Image band;  // the rows of a picture being painted, on their way to its texture
   using Clock = std::chrono::steady_clock;
   Clock::time_point paintUntil;  // painting stops for this frame at this time
   bool presented = false;        // a frame has been drawn
@@ -343,17 +345,22 @@ struct Renderer::Impl {
   // Uploads an RGBA picture; mipmapped for meshes (the samplers say how), plain and clamped
   // for the GUI (whose pictures are painted at the size they are shown at).
   GLuint UploadImage(const Image& img, bool forMesh) {
-    if (img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * size_t(img.height) * 4) return 0;
-    if (img.width > maxTextureSize || img.height > maxTextureSize) {
-      std::fprintf(stderr, "renderer: a %dx%d picture is larger than this GPU's %d pixels\n", img.width, img.height,
-                   maxTextureSize);
+    if (img.rgba.size() < size_t(std::max(img.width, 0)) * size_t(std::max(img.height, 0)) * 4) return 0;
+    return NewTexture(img.width, img.height, img.rgba.data(), forMesh);
+  }
+
+  // A texture of w × h pixels, filled from `pixels` (or left clear, for bands to come).
+  GLuint NewTexture(int w, int h, const uint8_t* pixels, bool forMesh) {
+    if (w <= 0 || h <= 0) return 0;
+    if (w > maxTextureSize || h > maxTextureSize) {
+      std::fprintf(stderr, "renderer: a %dx%d picture is larger than this GPU's %d pixels\n", w, h, maxTextureSize);
       return 0;
     }
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -601,7 +608,7 @@ struct Renderer::Impl {
       if (!t.picture || t.width <= 0 || t.height <= 0) continue;
       Painting& p = paintings[PaintingKey{t.picture.get(), t.width, t.height}];
       p.lastUsed = frame;
-      if (p.id) continue;
+      if (p.ready) continue;
       p.picture = t.picture;
       if (painted && Clock::now() >= paintUntil) {
         ready = false;
@@ -616,28 +623,30 @@ struct Renderer::Impl {
   // Rows a band: about a millisecond of painting for a full-screen picture of a phone.
   static constexpr int kBandRows = 96;
 
-  // Goes on painting `p` until it is done or the frame's painting time is over; then puts it
-  // on the GPU and lets its pixels go.
+  // Goes on painting `p` until it is done or the frame's painting time is over, each band
+  // straight to its texture. Without a budget (the first frame), or when it cannot be painted
+  // in bands, a picture is painted whole, at once.
   bool PaintSome(Painting& p, int w, int h) {
     const Picture& picture = *p.picture;
-    if (!picture.paintRows || paintUntil == Clock::time_point::max()) {
-      if (picture.paint) p.image = picture.paint(w, h);
-      p.rowsDone = h;
-    } else {
-      if (p.image.width != w || p.image.height != h) {
-        p.image.width = w, p.image.height = h, p.rowsDone = 0;
-        p.image.rgba.assign(size_t(w) * size_t(h) * 4, 0);
-      }
-      do {
-        const int end = std::min(h, p.rowsDone + kBandRows);
-        picture.paintRows(p.image, p.rowsDone, end);
-        p.rowsDone = end;
-      } while (p.rowsDone < h && Clock::now() < paintUntil);
-      if (p.rowsDone < h) return false;
+    if (!picture.paintRows || (paintUntil == Clock::time_point::max() && !p.id)) {
+      if (picture.paint) p.id = UploadImage(picture.paint(w, h), false);
+      return p.ready = true;
     }
-    p.id = UploadImage(p.image, false);
-    p.image = Image();
-    return true;
+    if (!p.id) {
+      p.id = NewTexture(w, h, nullptr, false);
+      p.rowsDone = 0;
+      if (!p.id) return p.ready = true;
+    }
+    glBindTexture(GL_TEXTURE_2D, p.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    do {
+      band.width = w, band.height = std::min(h - p.rowsDone, kBandRows);
+      band.rgba.assign(size_t(w) * size_t(band.height) * 4, 0);
+      picture.paintRows(band, h, p.rowsDone);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.rowsDone, w, band.height, GL_RGBA, GL_UNSIGNED_BYTE, band.rgba.data());
+      p.rowsDone += band.height;
+    } while (p.rowsDone < h && Clock::now() < paintUntil);
+    return p.ready = p.rowsDone >= h;
   }
 
   // Draws the frame; with a painting budget (seconds a frame), holds the last frame instead
@@ -861,7 +870,7 @@ struct Renderer::Impl {
     if (id < 1 || size_t(id) > list.size()) return 0;
     const Gui::Texture2D& t = list[size_t(id - 1)];
     auto it = paintings.find(PaintingKey{t.picture.get(), t.width, t.height});
-    return it == paintings.end() ? 0 : it->second.id;
+    return it == paintings.end() || !it->second.ready ? 0 : it->second.id;
   }
 };
 

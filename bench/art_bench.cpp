@@ -53,6 +53,13 @@ BENCHMARK_CAPTURE(PaintFullScreen, pause, Maker([] { return art::PausePicture();
 BENCHMARK_CAPTURE(PaintInBands, welcome, Maker([] { return art::WelcomeBackground(); }))->BANDS;
 BENCHMARK_CAPTURE(PaintInBands, gameOver, Maker([] { return art::GameOverPicture(); }))->BANDS;
 
+// A menu button on a tall phone (the mode menu's PRACTICE, 513 x 136 reference units on a
+// 1081 x 2401 screen), whole and in bands: its caption's outline and shadow are most of it.
+BENCHMARK_CAPTURE(PaintFullScreen, practiceButton, Maker([] { return art::PracticeButton()->normal; }))
+    ->Args({693, 255})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintInBands, practiceButton, Maker([] { return art::PracticeButton()->normal; }))
+    ->Args({693, 255, 96})->Args({693, 255, 32})->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(Synthesise, hit, std::function<eng::ClipRef()>([] { return art::HitSound(); }))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Synthesise, win, std::function<eng::ClipRef()>([] { return art::WinSound(); }))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Synthesise, music, std::function<eng::ClipRef()>([] { return art::MenuMusic(); }))->Unit(benchmark::kMillisecond);

@@ -214,13 +214,14 @@ eng::ClipRef LoseSound(std::string name) {
 
 namespace {
 
-// The menu music, made a step at a time (each about a millisecond): four bars at 100 beats a
+// The menu music, made a step at a time (each a millisecond or two): four bars at 100 beats a
 // minute (9.6 s), I - vi - IV - V with a soft pad, a plucked arpeggio in eighths, a round bass
 // on beats one and three and a brushed off-beat. Made at once or over several frames, the
 // samples are the same.
 struct MusicMaker {
   static constexpr float kBeat = 0.6f;
-  static constexpr int kSteps = 4 * 3 + 1;  // three parts a bar, then the finish
+  static constexpr int kParts = 6;  // a bar: three pad notes, the bass, the plucks, the brush
+  static constexpr int kSteps = 4 * kParts + 1;  // then the finish
   std::string name;
   float key;
   Noise noise;
@@ -236,17 +237,17 @@ struct MusicMaker {
   eng::ClipRef Step() {
     if (!t) t = std::make_unique<Track>(16 * kBeat, true);
     static constexpr float kChords[4][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
-    const int bar = step / 3, part = step % 3;
+    const int bar = step / kParts, part = step % kParts;
     ++step;
     if (bar < 4) {
       const float t0 = float(bar) * 4 * kBeat;
       const float* c = kChords[bar];
-      if (part == 0) {
-        for (int k = 0; k < 3; ++k)  // the pad swells in and overlaps the next bar a little
-          Note(*t, t0, 4 * kBeat, Midi(key + c[k]), 0.16f, 0.35f, 6.f, {1, 0.18f, 0.05f}, 0.5f);
+      if (part < 3) {  // the pad swells in and overlaps the next bar a little
+        Note(*t, t0, 4 * kBeat, Midi(key + c[part]), 0.16f, 0.35f, 6.f, {1, 0.18f, 0.05f}, 0.5f);
+      } else if (part == 3) {
         for (int beat : {0, 2})
           Note(*t, t0 + float(beat) * kBeat, 1.1f, Midi(key - 12 + c[0]), 0.45f, 0.008f, 0.35f, {1, 0.25f, 0.08f}, 0.1f);
-      } else if (part == 1) {
+      } else if (part == 4) {
         const int pattern[8] = {0, 1, 2, 1, 3, 1, 2, 1};  // root, third, fifth, third, octave, ...
         for (int e = 0; e < 8; ++e) {
           float m = pattern[e] == 3 ? c[0] + 12 : c[pattern[e]];

@@ -159,9 +159,12 @@ class WindowedRun {
 #endif
     }
     // A new screen's pictures are painted a band at a time, at most kPaintBudget a frame;
-    // until they are all ready the window keeps showing the last frame, so none stalls.
-    if (renderer_->DrawOrHold(e, drawW_, drawH_, kPaintBudget)) SDL_GL_SwapWindow(window_);
-    e.RunLater(kLaterBudget);
+    // until they are all ready the window keeps showing the last frame, so none stalls. Work
+    // spread over frames waits for a frame that paints none.
+    if (renderer_->DrawOrHold(e, drawW_, drawH_, kPaintBudget)) {
+      SDL_GL_SwapWindow(window_);
+      e.RunLater(kLaterBudget);
+    }
 #ifdef __EMSCRIPTEN__
     WebFrameDone(e, double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency()));
 #else

@@ -195,6 +195,7 @@ struct Renderer::Impl {
     PictureRef picture;
     GLuint id = 0;     // the texture
     int rowsDone = 0;  // rows of it painted so far
+    double secondsPerRow = 0;  // the pace of its last band
     bool ready = false;
     int64_t lastUsed = 0;
   };
@@ -620,8 +621,11 @@ struct Renderer::Impl {
     return ready;
   }
 
-  // Rows a band: about a millisecond of painting for a full-screen picture of a phone.
-  static constexpr int kBandRows = 96;
+  // Rows a band: as many as the time left of the frame's budget holds at the pace of the
+  // picture's last band (its first band a few rows, to learn that pace), within these bounds.
+  // A picture costs very different times a row (a plain backdrop, a caption with its outline
+  // and shadow), and one band is never cut short: small bands keep a frame near its budget.
+  static constexpr int kFirstBandRows = 16, kMinBandRows = 8, kMaxBandRows = 128;
 
   // Goes on painting `p` until it is done or the frame's painting time is over, each band
   // straight to its texture. Without a budget (the first frame), or when it cannot be painted
@@ -640,11 +644,20 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, p.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     do {
-      band.width = w, band.height = std::min(h - p.rowsDone, kBandRows);
+      const auto start = Clock::now();
+      int rows = kFirstBandRows;
+      if (p.secondsPerRow > 0 && paintUntil != Clock::time_point::max()) {
+        const double left = std::chrono::duration<double>(paintUntil - start).count();
+        rows = std::clamp(int(left / p.secondsPerRow), kMinBandRows, kMaxBandRows);
+      } else if (paintUntil == Clock::time_point::max()) {
+        rows = kMaxBandRows;
+      }
+      band.width = w, band.height = std::min(h - p.rowsDone, rows);
       band.rgba.assign(size_t(w) * size_t(band.height) * 4, 0);
       picture.paintRows(band, h, p.rowsDone);
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.rowsDone, w, band.height, GL_RGBA, GL_UNSIGNED_BYTE, band.rgba.data());
       p.rowsDone += band.height;
+      p.secondsPerRow = std::chrono::duration<double>(Clock::now() - start).count() / band.height;
     } while (p.rowsDone < h && Clock::now() < paintUntil);
     return p.ready = p.rowsDone >= h;
   }

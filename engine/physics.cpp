@@ -24,7 +24,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
+#include <string>
+#include <unordered_map>
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
@@ -289,7 +292,15 @@ class BulletBody;
 
 struct Physics::World {
   SphereContact::CreateFunc sphereFirst{false}, sphereSecond{true};  // outlive the dispatcher
-  btDefaultCollisionConfiguration config;
+  // Pools for a few hundred contacts, not Bullet's thousands: a world is made with every
+  // scene, and its pools are memory the whole time (more contacts are allocated one by one).
+  static btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -465,12 +476,49 @@ class BulletBody final : public Body {
   bool kinematic_ = false;
   bool frozen_ = false;
   btVector3 inertia_{0, 0, 0};
-  std::vector<std::unique_ptr<Polyhedron>> polyhedra_;
+  std::vector<std::shared_ptr<const Polyhedron>> polyhedra_;
   std::vector<std::unique_ptr<btCollisionShape>> children_;
   std::vector<Piece> pieces_;
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btRigidBody> body_;
 };
+
+namespace {
+
+// A convex piece as Bullet collides with it: its core (the hull shrunk by the margin) and the
+// margin that rounds it back out. Computing one takes a while (a board has hundreds of pieces,
+// and each match builds its board again), and the same piece always gives the same result,
+// so each is computed once and kept.
+struct Hull {
+  std::shared_ptr<const Polyhedron> core;
+  btScalar margin;
+};
+
+const Hull& HullOf(const std::vector<Vec3>& piece, btScalar margin) {
+  static std::unordered_map<std::string, Hull> made;
+  std::string key(reinterpret_cast<const char*>(piece.data()), piece.size() * sizeof(Vec3));
+  key.append(reinterpret_cast<const char*>(&margin), sizeof margin);
+  auto it = made.find(key);
+  if (it != made.end()) return it->second;
+  // Bullet rounds a hull outward by its margin, so its faces are first moved in by the
+  // margin: what collides is the hull as given, with rounded edges. A hull too thin to
+  // shrink is kept as given and thickened by the margin.
+  btConvexHullComputer hull;
+  btScalar used = hull.compute(&piece[0].x, int(sizeof(Vec3)), int(piece.size()), margin, btScalar(0.5));
+  if (!(used > 0)) {
+    hull.compute(&piece[0].x, int(sizeof(Vec3)), int(piece.size()), 0, 0);
+    used = margin;
+  }
+  return made.emplace(std::move(key), Hull{std::make_shared<const Polyhedron>(PolyhedronOf(hull)), used}).first->second;
+}
+
+}  // namespace
+
+void Physics::Prepare(const Shape& shape) {
+  if (shape.kind != Shape::Kind::Hulls) return;
+  for (const auto& piece : shape.hulls)
+    if (!piece.empty()) HullOf(piece, shape.margin);
+}
 
 void BulletBody::BuildShape(const Shape& s) {
   const btScalar margin = s.margin;
@@ -511,18 +559,13 @@ void BulletBody::BuildShape(const Shape& s) {
         // Bullet rounds a hull outward by its margin, so its faces are first moved in by the
         // margin: what collides is the hull as given, with rounded edges. A hull too thin to
         // shrink is kept as given and thickened by the margin.
-        btConvexHullComputer hull;
-        btScalar used = hull.compute(&piece[0].x, int(sizeof(Vec3)), int(piece.size()), margin, btScalar(0.5));
-        if (!(used > 0)) {
-          hull.compute(&piece[0].x, int(sizeof(Vec3)), int(piece.size()), 0, 0);
-          used = margin;
-        }
+        const Hull& hull = HullOf(piece, margin);
         auto shape = std::make_unique<btConvexHullShape>();
-        for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i], false);
-        shape->setMargin(used);
+        for (const btVector3& v : hull.core->vertices) shape->addPoint(v, false);
+        shape->setMargin(hull.margin);
         shape->recalcLocalAabb();
-        polyhedra_.push_back(std::make_unique<Polyhedron>(PolyhedronOf(hull)));
-        shape->setUserPointer(polyhedra_.back().get());
+        polyhedra_.push_back(hull.core);
+        shape->setUserPointer(const_cast<Polyhedron*>(hull.core.get()));
         pieces_.push_back({shape.get(), btTransform::getIdentity(), SmallestHalfExtent(*shape)});
         c->addChildShape(btTransform::getIdentity(), shape.get());
         children_.push_back(std::move(shape));

@@ -98,6 +98,9 @@ class Physics {
   Body& Add(Object& object, const BodyDesc& desc);
   // Takes the body out of the world (called when the object goes).
   void Remove(Object& object);
+  // Does ahead the work a body of this shape needs that does not depend on the world (a hull's
+  // core, which is kept for every body of the same piece), so that Add is quick later.
+  static void Prepare(const Shape& shape);
 
   // One fixed step. Afterwards contacts() holds the pairs that began touching in it.
   void Step();

@@ -6,6 +6,7 @@
 #include "scenes/art.h"
 #include "scenes/board.h"
 #include "scenes/scenes.h"
+#include "scenes/stage.h"
 #include "scripts/layout.h"
 #include "scripts/getNamesScript.h"
 #include "scripts/loadingAnimation.h"
@@ -20,6 +21,7 @@ namespace {
 // The controller's object with its sound source (the screen's music, looped).
 eng::Object& ScreenObject(eng::Scene& scene, const char* name, const char* music, int variant = 0) {
   scene.camera.clearColor = art::kSceneBackdrop;
+  game::PrepareStageAhead();  // for the first match, while the menus show
   eng::Object& o = scene.Create(name);
   auto& source = o.Add<eng::AudioSource>();
   if (music) source.clip = art::ScreenMusic(music, variant);

@@ -965,6 +965,12 @@ float DrawText(Canvas& canvas, std::string_view utf8, Box box, const TextLook& l
   if (!FontLoaded() || utf8.empty()) return 0;
   float cap = FitText(utf8, box, look);
   if (cap <= 0.5f) return 0;
+  // Letters stand within two cap heights above the baseline (accents) and one below; with
+  // their outline and shadow, a band of rows elsewhere has nothing of them.
+  const float foot = box.center().y + cap / 2;
+  if (!canvas.Meets(foot - 2 * cap, foot + cap,
+                    look.outlineWidth + std::fabs(look.shadowOffset.y) + 3 * look.shadowBlur + 2))
+    return cap;
   Path path = TextPath(utf8, {0, 0}, cap, look.tracking);
   Box ink = path.Bounds();
   float dx = 0;

@@ -169,6 +169,11 @@ class Canvas {
   // The rows this canvas paints; painting code that writes rows itself keeps to them.
   int rowBegin() const { return rowBegin_; }
   int rowEnd() const { return rowEnd_; }
+  // Whether anything between heights y0 and y1 (and `reach` pixels round them) lies on the
+  // rows painted: painting code skips what cannot touch them.
+  bool Meets(float y0, float y1, float reach = 0) const {
+    return y1 + reach >= float(rowBegin_) && y0 - reach < float(rowEnd_);
+  }
   Box bounds() const { return {0, 0, float(width()), float(height())}; }
   const eng::Image& image() const { return *img_; }
   uint8_t* Row(int y) { return img_->rgba.data() + size_t(y - rowBegin_) * size_t(img_->width) * 4; }

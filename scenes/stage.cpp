@@ -72,6 +72,20 @@ eng::Prefab DartPrefab(uint32_t flightColor) {
 
 }  // namespace
 
+namespace {
+constexpr float kRegionThickness = 0.01f;
+}  // namespace
+
+void PrepareStageAhead() {
+  static size_t prepared = 0;  // regions whose colliders are made
+  if (!eng::Engine::exists() || prepared >= BoardRegions().size()) return;
+  eng::app().Later(&prepared, [] {
+    for (int n = 0; n < 4 && prepared < BoardRegions().size(); ++n, ++prepared)
+      eng::Physics::Prepare(RegionShape(BoardRegions()[prepared], kRegionThickness, kBoardScale));
+    return prepared >= BoardRegions().size();
+  });
+}
+
 Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag, eng::Vec2 shift,
                  float holdPlaneZ) {
   Stage stage;
@@ -108,7 +122,7 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag,
     eng::Object& o = scene.Create(region.name);
     o.SetPosition(board.position());
     eng::BodyDesc desc;
-    desc.shape = RegionShape(region, 0.01f, kBoardScale);
+    desc.shape = RegionShape(region, kRegionThickness, kBoardScale);
     desc.mass = 0;
     scene.physics().Add(o, desc);
   }

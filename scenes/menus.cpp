@@ -21,7 +21,6 @@ namespace {
 // The controller's object with its sound source (the screen's music, looped).
 eng::Object& ScreenObject(eng::Scene& scene, const char* name, const char* music, int variant = 0) {
   scene.camera.clearColor = art::kSceneBackdrop;
-  game::PrepareStageAhead();  // for the first match, while the menus show
   eng::Object& o = scene.Create(name);
   auto& source = o.Add<eng::AudioSource>();
   if (music) source.clip = art::ScreenMusic(music, variant);
@@ -29,6 +28,7 @@ eng::Object& ScreenObject(eng::Scene& scene, const char* name, const char* music
   // For the first match, while the menus show; queued after the screen's music, which the
   // player hears now and so is made first.
   game::PaintBoardAhead();
+  game::PrepareStageAhead();
   return o;
 }
 }  // namespace

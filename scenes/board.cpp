@@ -444,14 +444,31 @@ struct BoardPainter {
   bool done = false;
 };
 
-constexpr int kBoardTextureSize = 2048;
+// The painter of the last size asked for (a new size starts afresh), and what it painted.
+struct BoardFace {
+  std::unique_ptr<BoardPainter> painter;
+  eng::ImageRef texture;
+};
 
-BoardPainter& ThePainter() {
-  static BoardPainter painter(kBoardTextureSize);
-  return painter;
+BoardFace& Face() {
+  static BoardFace face;
+  return face;
+}
+
+BoardFace& FaceOf(int size) {
+  BoardFace& face = Face();
+  if (!face.painter || face.painter->size != (size & ~1)) face = {std::make_unique<BoardPainter>(size), nullptr};
+  return face;
 }
 
 }  // namespace
+
+int BoardTextureSize(float boardPixels) {
+  const float texels = boardPixels * kTexHalf / kBoardRadius;  // the picture spans a little more
+  int size = 256;
+  while (size < 2048 && float(size) < texels) size *= 2;
+  return size;
+}
 
 eng::Image PaintBoardTexture(int size) {
   BoardPainter p(size);
@@ -459,18 +476,25 @@ eng::Image PaintBoardTexture(int size) {
   return std::move(p.img);
 }
 
-eng::ImageRef BoardTexture() {
-  static const eng::ImageRef texture = [] {
-    BoardPainter& p = ThePainter();
-    p.Step(kBoardTextureSize);  // whatever was not painted ahead
-    return std::make_shared<const eng::Image>(std::move(p.img));
-  }();
-  return texture;
+eng::ImageRef BoardTexture(int size) {
+  BoardFace& face = FaceOf(size);
+  if (!face.texture) {
+    face.painter->Step(face.painter->size);  // whatever was not painted ahead
+    face.texture = std::make_shared<const eng::Image>(std::move(face.painter->img));
+  }
+  return face.texture;
 }
 
-void PaintBoardAhead() {
-  if (!eng::Engine::exists() || ThePainter().done) return;
-  eng::app().Later(&ThePainter(), [] { return ThePainter().Step(48); });
+void PaintBoardAhead(int size) {
+  BoardPainter* painter = FaceOf(size).painter.get();
+  if (!eng::Engine::exists() || painter->done) return;
+  // About 16 000 pixels of the quarter a step (a millisecond or so on a computer), whatever
+  // the size, so that no frame of the menus waits long for it.
+  const int rows = std::max(4, (1 << 14) / std::max(painter->half, 1));
+  eng::app().Later(painter, [painter, rows] {
+    const BoardFace& face = Face();  // another size may have been asked for since
+    return face.painter.get() != painter || face.texture || painter->Step(rows);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -544,11 +568,11 @@ uint32_t Scale(uint32_t rgba, float f) {
 
 }  // namespace
 
-eng::Mesh BoardMesh() {
+eng::Mesh BoardMesh(int textureSize) {
   constexpr int kSides = 160;
   constexpr float kBevel = kBodyRadius - kBoardRadius;
   Builder b;
-  b.mesh.texture = BoardTexture();
+  b.mesh.texture = BoardTexture(textureSize);
   b.Disc(kBoardRadius, 0, -1, eng::Rgba(255, 255, 255), kSides, true);
 
   // Rim and body: untextured in effect, they all sample the plain rim colour of the picture

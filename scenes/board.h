@@ -62,19 +62,24 @@ std::string RegionAt(glm::vec2 p);
 // outer single for a number), in metres on the face. For tools and tests that aim at it.
 glm::vec2 RegionCentre(const std::string& name);
 
-// The face picture (size × size RGBA), painted by code; BoardTexture paints it once per
-// process at 2048 × 2048 and hands out the same picture afterwards.
+// The face picture (size × size RGBA), painted by code; BoardTexture paints it once for a
+// size and hands out the same picture afterwards (until it is asked for another size).
 eng::Image PaintBoardTexture(int size);
-eng::ImageRef BoardTexture();
-// Starts painting BoardTexture's picture ahead, a few rows a frame (Engine::Later), so that
-// the first match does not wait for it; BoardTexture() paints what is left.
-void PaintBoardAhead();
+eng::ImageRef BoardTexture(int size = 2048);
+// The size of the face picture for a board shown `boardPixels` across: a power of two with a
+// texel for every pixel the board covers (256 to 2048). A bigger picture would only be
+// shrunk again by the GPU, and would cost memory and time to paint.
+int BoardTextureSize(float boardPixels);
+// Starts painting BoardTexture's picture of that size ahead, a few rows a frame
+// (Engine::Later), so that the first match does not wait for it; BoardTexture() paints what
+// is left.
+void PaintBoardAhead(int size = 2048);
 // Texture coordinates of a point of the face.
 glm::vec2 BoardUV(glm::vec2 p);
 
 // The board as the thrower sees it: the textured face at z = 0, a bevelled rim and the dark
 // body wall and back reaching to z = kBodyDepth.
-eng::Mesh BoardMesh();
+eng::Mesh BoardMesh(int textureSize = 2048);
 
 // A dart pointing along -z, its tip at the origin, about 150 mm long; flights in `flightColor`
 // (RGBA, red in the lowest byte, as eng::Rgba).

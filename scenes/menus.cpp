@@ -4,7 +4,6 @@
 #include "engine/text.h"
 #include "scenes/links.h"
 #include "scenes/art.h"
-#include "scenes/board.h"
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
 #include "scripts/layout.h"
@@ -25,9 +24,8 @@ eng::Object& ScreenObject(eng::Scene& scene, const char* name, const char* music
   auto& source = o.Add<eng::AudioSource>();
   if (music) source.clip = art::ScreenMusic(music, variant);
   source.loop = true;
-  // For the first match, while the menus show; queued after the screen's music, which the
-  // player hears now and so is made first.
-  game::PaintBoardAhead();
+  // For the first match (the board's picture and colliders), while the menus show; queued
+  // after the screen's music, which the player hears now and so is made first.
   game::PrepareStageAhead();
   return o;
 }

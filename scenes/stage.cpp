@@ -74,9 +74,34 @@ eng::Prefab DartPrefab(uint32_t flightColor) {
 
 namespace {
 constexpr float kRegionThickness = 0.01f;
+
+// The camera of every stage (see stage.h): far back at the bull's height, looking straight at
+// it. The vertical view keeps the proportions of a 50-degree lens with a 35-degree minimum
+// across.
+void PlaceCamera(eng::Camera& camera, eng::Vec3 origin, float boardZ) {
+  camera.position = origin + eng::Vec3(0, 0, boardZ - kCameraToBoard);
+  camera.euler = {0, 0, 0};
+  camera.minFovX = glm::degrees(2 * std::atan(kViewHalfWidth));
+  camera.fovY = glm::degrees(2 * std::atan(kViewHalfWidth * 1.479f));
+  camera.nearPlane = kCameraToBoard - 200;
+  camera.farPlane = kCameraToBoard + 200;
+}
+
+// The size of the board's picture for the engine's screen: the board is seen from the same
+// distance in every scene, so its size on the screen depends on the screen alone.
+int BoardTextureSizeNow() {
+  if (!eng::Engine::exists()) return 2048;
+  const int w = eng::app().screenWidth(), h = eng::app().screenHeight();
+  eng::Camera camera;
+  PlaceCamera(camera, eng::Vec3(0), 0);
+  const float edge = std::fabs(camera.WorldToScreen(eng::Vec3(kBoardRadius * kBoardScale, 0, 0), w, h).x -
+                               camera.WorldToScreen(eng::Vec3(0), w, h).x);
+  return BoardTextureSize(2 * edge);
+}
 }  // namespace
 
 void PrepareStageAhead() {
+  PaintBoardAhead(BoardTextureSizeNow());
   static size_t prepared = 0;  // regions whose colliders are made
   if (!eng::Engine::exists() || prepared >= BoardRegions().size()) return;
   eng::app().Later(&prepared, [] {
@@ -94,12 +119,7 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag,
   const eng::Vec3 origin(shift, 0);
   // Far back at the bull's height, looking straight at it (see stage.h). The vertical view
   // keeps the proportions of a 50-degree lens with a 35-degree minimum across.
-  scene.camera.position = origin + eng::Vec3(0, 0, stage.boardZ - kCameraToBoard);
-  scene.camera.euler = {0, 0, 0};
-  scene.camera.minFovX = glm::degrees(2 * std::atan(kViewHalfWidth));
-  scene.camera.fovY = glm::degrees(2 * std::atan(kViewHalfWidth * 1.479f));
-  scene.camera.nearPlane = kCameraToBoard - 200;
-  scene.camera.farPlane = kCameraToBoard + 200;
+  PlaceCamera(scene.camera, origin, stage.boardZ);
   scene.camera.clearColor = art::kSceneBackdrop;
   scene.lightDirection = {0.35f, -0.45f, 1.0f};
   scene.physics().SetGravity({0, -kGravity, 0});
@@ -113,7 +133,10 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag,
   wall.SetPosition(origin + eng::Vec3(0, 0, wallZ));
 
   // The board: one visible object, and one static collider per region name.
-  static const auto boardMesh = std::make_shared<const eng::Mesh>(BoardMesh());
+  // Its picture at the size the screen shows it at; the mesh is made again for another size.
+  static eng::MeshRef boardMesh;
+  const eng::ImageRef face = BoardTexture(BoardTextureSizeNow());
+  if (!boardMesh || boardMesh->texture != face) boardMesh = std::make_shared<const eng::Mesh>(BoardMesh(face->width));
   eng::Object& board = scene.Create("board");
   board.mesh = boardMesh;
   board.scale = eng::Vec3(kBoardScale);

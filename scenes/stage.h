@@ -84,9 +84,10 @@ struct Stage {
 Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag, eng::Vec2 shift = {0, 0},
                  float holdPlaneZ = kMatchHoldPlaneZ);
 
-// Starts the part of a stage's making that does not depend on its scene (the colliders of the
-// board's regions), a few regions a frame (Engine::Later), so that the first match does not
-// wait for it. For the menus, while they show.
+// Starts the part of a stage's making that does not depend on its scene (the board's picture
+// at the size of the engine's screen, the colliders of the board's regions), a little a frame
+// (Engine::Later), so that the first match does not wait for it. For the menus, while they
+// show.
 void PrepareStageAhead();
 
 // A game's controller on the stage's object, given what every game takes from the stage: the

@@ -13,7 +13,7 @@
 set -euo pipefail
 
 # Bump when anything below changes what ends up in the prefix.
-RECIPE=4
+RECIPE=5
 
 # Debian source package and the upstream version the game is written against.
 SDL2_SRC=libsdl2 SDL2_VER=2.26.5
@@ -169,9 +169,11 @@ build_sdl2() {
   # takes none, and it uses Dear ImGui's core without its SDL2 backend), no 2D renderer, no
   # power or locale queries, and SDL's own small iconv instead of the C library's, whose
   # tables would otherwise come along with SDL2_mixer's tag reader. Threads are off because
-  # the web build has no pthreads.
+  # the web build has no pthreads. SDL_LEAN_AND_MEAN leaves out the software blitters, RLE
+  # and YUV: the game never blits a surface (it draws with GL), and SDL's cursor code still has
+  # its one plain converter.
   emcmake cmake -S "$src" -B "$b" "${args[@]}" \
-    "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -DSDL_LEAN_AND_MEAN=1" \
     -DCMAKE_INSTALL_LIBDIR=lib \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \

@@ -5,7 +5,10 @@
 
 #include "engine/platform/web_runner.h"
 
+#include <GLES3/gl3.h>
+
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -77,5 +80,23 @@ void WebClosed() { darts_web_closed(); }
 void WebFailed(int exitCode) { darts_web_failed(exitCode); }
 
 }  // namespace eng
+
+// SDL looks GL functions up by name for its own few queries (extensions, attributes), through
+// EGL. emscripten's own lookup knows every WebGL 2 function by name, and so keeps all of them,
+// with their JavaScript, in the page (about 25 KB in Brotli) for a game that calls GL directly
+// and never asks SDL for a function. This lookup knows just the ones SDL asks for.
+extern "C" void* eglGetProcAddress(const char* name) {
+  struct Proc { const char* name; void* fn; };
+  static const Proc procs[] = {
+      {"glGetString", reinterpret_cast<void*>(&glGetString)},
+      {"glGetStringi", reinterpret_cast<void*>(&glGetStringi)},
+      {"glGetIntegerv", reinterpret_cast<void*>(&glGetIntegerv)},
+      {"glGetError", reinterpret_cast<void*>(&glGetError)},
+      {"glGetFramebufferAttachmentParameteriv", reinterpret_cast<void*>(&glGetFramebufferAttachmentParameteriv)},
+  };
+  for (const Proc& p : procs)
+    if (name && std::strcmp(name, p.name) == 0) return p.fn;
+  return nullptr;
+}
 
 #endif

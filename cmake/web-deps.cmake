@@ -28,6 +28,21 @@ find_package(SDL2 2.26 CONFIG REQUIRED)
 if(NOT SDL2_DIR STREQUAL "${DARTS_WEB_DEPS}/lib/cmake/SDL2")
   message(FATAL_ERROR "SDL2 was found at ${SDL2_DIR}, not in ${DARTS_WEB_DEPS}")
 endif()
+# pkg-config's answers are cached by the first configure; a new prefix (tools/web-deps.sh's
+# recipe changed) must be asked again, or the build would keep linking the old libraries.
+if(NOT "${DARTS_WEB_DEPS}" STREQUAL "${_DARTS_WEB_DEPS_ASKED}")
+  get_property(_cached DIRECTORY PROPERTY CACHE_VARIABLES)
+  foreach(_p SDL2_MIXER BULLET IMGUI)
+    unset(__pkg_config_checked_${_p} CACHE)
+    # ...and the paths of the libraries it found for them.
+    foreach(_v IN LISTS _cached)
+      if(_v MATCHES "^pkgcfg_lib_${_p}_")
+        unset(${_v} CACHE)
+      endif()
+    endforeach()
+  endforeach()
+  set(_DARTS_WEB_DEPS_ASKED "${DARTS_WEB_DEPS}" CACHE INTERNAL "The prefix pkg-config was last asked about")
+endif()
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
@@ -35,7 +50,7 @@ if(BULLET_CFLAGS MATCHES "BT_USE_DOUBLE_PRECISION")
   message(FATAL_ERROR "the web Bullet is double precision; the native one is float")
 endif()
 
-# Our own code at -Oz (Bullet keeps its -O2: its steps run several times slower at -Oz), with
+# Our own code at -Oz (Bullet keeps its -O1: its steps run several times slower at -Oz), with
 # no debug info and no exceptions (the game throws none; emscripten would only abort on one).
 set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")

@@ -274,10 +274,14 @@ Gui::Gui() : ctx_(std::make_unique<Ctx>()) {
   if (!bytes.empty())
     font_ = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()), int(bytes.size()), kAtlasPixels,
                                            &config, GlyphRanges());
+#ifndef __EMSCRIPTEN__
+  // The browser build has no fallback: its font is inside its own code, and ImGui's built-in
+  // font would add 10 KB to every load for a case that cannot happen there.
   if (!font_) {
     std::fprintf(stderr, "gui: font %s not found, using the built-in font\n", DARTS_FONT);
     font_ = io.Fonts->AddFontDefault();
   }
+#endif
   // The atlas as ImGui makes it, 8-bit coverage: a quarter of the bytes of RGBA, and no pass
   // over megabytes to widen it. Its height is not rounded up to a power of two (GLES 3 and
   // WebGL 2 take any size).

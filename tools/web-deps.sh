@@ -13,7 +13,7 @@
 set -euo pipefail
 
 # Bump when anything below changes what ends up in the prefix.
-RECIPE=5
+RECIPE=6
 
 # Debian source package and the upstream version the game is written against.
 SDL2_SRC=libsdl2 SDL2_VER=2.26.5
@@ -239,10 +239,11 @@ build_bullet() {
   local src=$WORK/bullet b=$WORK/bullet-build args lib
   fetch_source "$BULLET_SRC" "$BULLET_VER" "$src"
   mapfile -t args < <(common_cmake_args)
-  # -O2, not the game's -Oz: at -Os/-Oz a step runs several times slower.
+  # -O1, not the game's -Oz: at -Os/-Oz a step runs about 2.5 times slower. -O1 steps as fast
+  # as -O2 (a match's world, in V8) with 6 KB less code in Brotli.
   # Single precision, as Debian's native `bullet` pkg-config (not bullet-float64).
   emcmake cmake -S "$src" -B "$b" "${args[@]}" \
-    "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG" \
     -DUSE_DOUBLE_PRECISION=OFF \
     -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_PYBULLET=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
@@ -319,6 +320,12 @@ build_imgui() {
   # (imstb_*.h, static inside imgui_draw.cpp) keep the library self-contained.
   local srcs=(imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp)
   [ -f "$src/misc/cpp/imgui_stdlib.cpp" ] && srcs+=(misc/cpp/imgui_stdlib.cpp)
+  # The game always gives the atlas its own font (inside the .wasm), so the atlas never falls
+  # back to ImGui's built-in one: without that call, its 12 KB of base85 font data and the
+  # decoder stay out of the page.
+  grep -c '^ *AddFontDefault();$' "$src/imgui_draw.cpp" | grep -qx 1 \
+    || die "imgui: imgui_draw.cpp has not the one fallback AddFontDefault() call this build removes"
+  sed -i 's|^\( *\)AddFontDefault();$|\1;  // (the game always adds its own font)|' "$src/imgui_draw.cpp"
   local pids=() pid
   rm -rf "$b" && mkdir -p "$b"
   for f in "${srcs[@]}"; do

@@ -221,16 +221,12 @@ namespace {
 struct MusicMaker {
   static constexpr float kBeat = 0.6f;
   static constexpr int kParts = 6;  // a bar: three pad notes, the bass, the plucks, the brush
-  static constexpr int kFinishSlice = kRate * 2;  // samples a step of the finish
-  static constexpr float kPeak = 0.7f;
+  static constexpr int kSteps = 4 * kParts + 1;  // then the finish
   std::string name;
   float key;
   Noise noise;
   std::unique_ptr<Track> t;  // made on the first step
   int step = 0;
-  int first = 0;                   // the sample the loop starts at
-  float top = 0;                   // the loudest sample's size
-  std::shared_ptr<eng::Clip> out;  // the finished samples, as they are made
 
   MusicMaker(std::string n, int variant) : name(std::move(n)), noise{0xc0ffee11u + uint32_t(variant)} {
     static constexpr int kShift[] = {0, 2, -3, 5};
@@ -272,36 +268,16 @@ struct MusicMaker {
       }
       return nullptr;
     }
-    // The finish, a slice of samples a step (one pass over the whole at once is a long frame
-    // on a slow phone): the loudest sample first, then the samples scaled to 16 bits.
-    const int n = t->size(), slice = std::min(n, kFinishSlice), slices = (n + slice - 1) / slice;
-    const int f = step - 1 - 4 * kParts;
-    if (f == 0) {
-      // The loop starts where the music crosses zero (a turn of the circle changes nothing in
-      // a seamless loop): then its very first play does not begin with a click either.
-      const int search = kRate / 20;
-      for (int i = 0; i + 1 < search; ++i)
-        if ((t->s[size_t(i)] <= 0) != (t->s[size_t(i + 1)] <= 0) && std::fabs(t->s[size_t(i + 1)]) < std::fabs(t->s[size_t(first)])) first = i + 1;
-    }
-    if (f < slices) {
-      for (int i = f * slice, end = std::min(n, i + slice); i < end; ++i) top = std::max(top, std::fabs(t->s[size_t(i)]));
-      return nullptr;
-    }
-    if (!out) {
-      out = std::make_shared<eng::Clip>();
-      out->name = name;
-      out->sampleRate = kRate;
-      out->samples.resize(size_t(n));
-    }
-    const float k = top > 0 ? kPeak * 32767.f / top : 0.f;
-    const int from = (f - slices) * slice, to = std::min(n, from + slice);
-    for (int i = from; i < to; ++i) {
-      const float v = std::clamp(t->s[size_t((i + first) % n)] * k, -32767.f, 32767.f);
-      out->samples[size_t(i)] = int16_t(v < 0 ? v - 0.5f : v + 0.5f);
-    }
-    if (to < n) return nullptr;
+    // Start the loop where the music crosses zero (a turn of the circle changes nothing in a
+    // seamless loop): then its very first play does not begin with a click either.
+    const int search = kRate / 20;
+    int best = 0;
+    for (int i = 0; i + 1 < search; ++i)
+      if ((t->s[size_t(i)] <= 0) != (t->s[size_t(i + 1)] <= 0) && std::fabs(t->s[size_t(i + 1)]) < std::fabs(t->s[size_t(best)])) best = i + 1;
+    std::rotate(t->s.begin(), t->s.begin() + best, t->s.end());
+    eng::ClipRef clip = Finish(name, *t, 0.7f);
     t.reset();
-    return std::move(out);
+    return clip;
   }
 };
 

@@ -234,7 +234,7 @@ struct MusicMaker {
   }
 
   // One step; the clip once the last is done, else null.
-  std::shared_ptr<eng::Clip> Step() {
+  eng::ClipRef Step() {
     if (!t) t = std::make_unique<Track>(16 * kBeat, true);
     static constexpr float kChords[4][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
     const int bar = step / kParts, part = step % kParts;
@@ -269,26 +269,13 @@ struct MusicMaker {
       return nullptr;
     }
     // Start the loop where the music crosses zero (a turn of the circle changes nothing in a
-    // seamless loop): then its very first play does not begin with a click either. The turn is
-    // made as the samples are read, and the loudest sample scaled to 0.7 of full scale.
-    const int search = kRate / 20, n = t->size();
+    // seamless loop): then its very first play does not begin with a click either.
+    const int search = kRate / 20;
     int best = 0;
     for (int i = 0; i + 1 < search; ++i)
       if ((t->s[size_t(i)] <= 0) != (t->s[size_t(i + 1)] <= 0) && std::fabs(t->s[size_t(i + 1)]) < std::fabs(t->s[size_t(best)])) best = i + 1;
-    float top = 0;
-    for (float v : t->s) top = std::max(top, std::fabs(v));
-    const float k = top > 0 ? 0.7f * 32767.f / top : 0.f;
-    auto clip = std::make_shared<eng::Clip>();
-    clip->name = name;
-    clip->sampleRate = kRate;
-    clip->samples.resize(size_t(n));
-    int16_t* out = clip->samples.data();
-    const auto put = [k](float s) {
-      const float v = std::clamp(s * k, -32767.f, 32767.f);
-      return int16_t(v < 0 ? v - 0.5f : v + 0.5f);
-    };
-    for (int i = best; i < n; ++i) *out++ = put(t->s[size_t(i)]);
-    for (int i = 0; i < best; ++i) *out++ = put(t->s[size_t(i)]);
+    std::rotate(t->s.begin(), t->s.begin() + best, t->s.end());
+    eng::ClipRef clip = Finish(name, *t, 0.7f);
     t.reset();
     return clip;
   }
@@ -322,9 +309,9 @@ eng::ClipRef ScreenMusic(std::string name, int variant) {
     // A maker whose engine went before it was done goes on in this one.
     eng::app().Later(m.maker.get(), [clip = m.clip, maker = m.maker] {
       if (clip->ready) return true;
-      const std::shared_ptr<eng::Clip> done = maker->Step();
+      eng::ClipRef done = maker->Step();
       if (!done) return false;
-      clip->samples = std::move(done->samples);
+      clip->samples = done->samples;
       clip->ready = true;
       return true;
     });

@@ -14,6 +14,8 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 
+struct SDL_Window;
+
 namespace eng {
 
 struct Options {
@@ -93,6 +95,10 @@ bool WriteDump(const Engine& engine, const std::string& path);
 double GameTimeDue(double carried, double realSeconds);
 
 int RunHeadless(const Options& options, const Game& game);
+// The window and GL ES 3 context every window of the game is opened with, with `samples`-fold
+// MSAA (0: none); the benchmark's bare window beside the game's is opened the same way. False,
+// with SDL's error, when either cannot be made.
+bool OpenGlWindow(const char* title, int w, int h, int samples, SDL_Window** window, void** context);
 int RunWindowed(const Options& options, const Game& game);
 
 // Renders the engine's current frame offscreen (no window) to a PNG; false when it cannot.

@@ -138,12 +138,7 @@ async function welcomeFrames() {
 async function frameTimes(deviceScaleFactor) {
   const p = await Phone.open(browser, url, { contextOptions: { deviceScaleFactor } });
   await p.waitFor(/^frame 1 /);
-  await p.tapRef(REF.welcome.play);
-  await p.waitFor('scene: mainMenu');
-  await p.tapRef(REF.mainMenu.practice);
-  await p.waitFor('scene: selectGame');
-  await p.tapRef(REF.selectGame.x301);
-  await p.waitFor('scene: practiceGame');
+  await p.startGame('practice', 'x301', 'practiceGame');
   await p.page.waitForTimeout(1000);
   await p.page.evaluate(() => window.dartsStatsReset());
   const [x, y] = p.css(400, 1000);

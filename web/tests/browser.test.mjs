@@ -41,22 +41,9 @@ async function withGame(options, body) {
   }
 }
 
-// From the welcome screen through a mode (a key of REF.mainMenu) and a game (of REF.selectGame)
-// into the game's scene, for the modes without names.
-async function startGame(p, mode, game, scene) {
-  await p.tapRef(REF.welcome.play);
-  await p.waitFor('*** Play ***');
-  await p.waitFor('scene: mainMenu');
-  await p.tapRef(REF.mainMenu[mode]);
-  await p.waitFor('scene: selectGame');
-  await p.tapRef(REF.selectGame[game]);
-  await p.waitFor(`scene: ${scene}`);
-  await p.frames(10);
-}
-
 // From the welcome screen into the practice game of 301.
 async function startPractice(p) {
-  await startGame(p, 'practice', 'x301', 'practiceGame');
+  await p.startGame('practice', 'x301', 'practiceGame');
   await p.waitFor('*** Practice ***');
 }
 
@@ -378,13 +365,7 @@ test('two players by touch: names typed, three darts each, the board handed over
 
 test('against the bot on the page: the bot plays its first turn and hands the board back', LIMIT, () =>
   withGame(CANVAS, async (p) => {
-    await p.tapRef(REF.welcome.play);
-    await p.waitFor('scene: mainMenu');
-    await p.tapRef(REF.mainMenu.pvb);
-    await p.waitFor('scene: selectGame');
-    await p.tapRef(REF.selectGame.x301);
-    await p.waitFor('scene: pVb');
-    await p.frames(10);
+    await p.startGame('pvb', 'x301', 'pVb');
     for (const dx of [-8, 0, 8]) await throwFrom(p, [MATCH_T20[0] + dx, MATCH_T20[1]]);
     const mark = p.mark();
     await p.waitFor('1 false 2 true', { from: mark });
@@ -411,7 +392,7 @@ const CRICKET_HIT = /^([DT] ?\d+|\d+|(Inner|Outer) Bull +-> \d+pts|Boundary \|\|
 
 test('practice Cricket by touch: a dart on 20 and the mark board changing', LIMIT, () =>
   withGame(CANVAS, async (p) => {
-    await startGame(p, 'practice', 'cricket', 'cricket');
+    await p.startGame('practice', 'cricket', 'cricket');
     // Player 1's symbol for 20 on the mark board (reference (355, 1015), 35 x 35 at the most).
     const [cx, cy] = p.css(350, 1010);
     const [cw, ch] = p.css(45, 45);

@@ -130,6 +130,20 @@ export class Phone {
     await this.page.touchscreen.tap(cx, cy);
   }
 
+  // From the welcome screen through a mode (a key of REF.mainMenu) and a game (of
+  // REF.selectGame) into the game's scene, for the modes without names; the log is read from
+  // line `from` on.
+  async startGame(mode, game, scene, { from = 0 } = {}) {
+    await this.tapRef(REF.welcome.play);
+    await this.waitFor('*** Play ***', { from });
+    await this.waitFor('scene: mainMenu', { from });
+    await this.tapRef(REF.mainMenu[mode]);
+    await this.waitFor('scene: selectGame', { from });
+    await this.tapRef(REF.selectGame[game]);
+    await this.waitFor(`scene: ${scene}`, { from });
+    await this.frames(10);
+  }
+
   // Waits until the game has drawn n more frames (evaluates script: not before the first tap).
   async frames(n) {
     await this.page.evaluate((n) => new Promise((resolve) => {

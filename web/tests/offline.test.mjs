@@ -23,14 +23,18 @@ async function servedCopy() {
   return { root, url, close: () => { server.close(); rmSync(root, { recursive: true, force: true }); } };
 }
 
-async function startPractice(p, from = 0) {
-  await p.tapRef(REF.welcome.play);
-  await p.waitFor('scene: mainMenu', { from });
-  await p.tapRef(REF.mainMenu.practice);
-  await p.waitFor('scene: selectGame', { from });
-  await p.tapRef(REF.selectGame.x301);
-  await p.waitFor('scene: practiceGame', { from });
-  await p.frames(10);
+// A phone on a fresh copy of the site: the body runs, the page must have thrown nothing, and
+// the phone and the copy go whatever happens.
+async function withServedCopy(body) {
+  const copy = await servedCopy();
+  const p = await Phone.open(browser, copy.url);
+  try {
+    await body(p, copy);
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+    copy.close();
+  }
 }
 
 async function throwDart(p, from) {
@@ -68,91 +72,67 @@ test('the files come compressed with validators; the versioned ones are kept a y
   }
 });
 
-test('installable: the service worker controls the page, and the manifest has its icons', LIMIT, async () => {
-  const copy = await servedCopy();
-  const p = await Phone.open(browser, copy.url);
-  try {
-    await p.waitFor('darts: kept for offline play');
-    const mark = p.mark();
-    await p.page.reload();
-    await p.waitFor(/^frame 1 /, { from: mark });
-    assert.ok(await p.page.evaluate(() => !!navigator.serviceWorker.controller), 'the worker serves the page');
-    const manifest = await p.page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
-    assert.equal(manifest.display, 'fullscreen');
-    assert.equal(manifest.start_url, './');
-    const wanted = [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']];
-    for (const [sizes, purpose] of wanted) {
-      const icon = manifest.icons.find((i) => i.sizes === sizes && i.purpose === purpose);
-      assert.ok(icon, `an icon of ${sizes} for ${purpose}`);
-      const png = readFileSync(path.join(copy.root, icon.src));
-      assert.equal(png.subarray(1, 4).toString(), 'PNG');
-      assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, sizes, icon.src);
-    }
-    assert.deepEqual(p.errors, []);
-  } finally {
-    await p.close();
-    copy.close();
+test('installable: the service worker controls the page, and the manifest has its icons', LIMIT, () => withServedCopy(async (p, copy) => {
+  await p.waitFor('darts: kept for offline play');
+  const mark = p.mark();
+  await p.page.reload();
+  await p.waitFor(/^frame 1 /, { from: mark });
+  assert.ok(await p.page.evaluate(() => !!navigator.serviceWorker.controller), 'the worker serves the page');
+  const manifest = await p.page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.start_url, './');
+  const wanted = [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']];
+  for (const [sizes, purpose] of wanted) {
+    const icon = manifest.icons.find((i) => i.sizes === sizes && i.purpose === purpose);
+    assert.ok(icon, `an icon of ${sizes} for ${purpose}`);
+    const png = readFileSync(path.join(copy.root, icon.src));
+    assert.equal(png.subarray(1, 4).toString(), 'PNG');
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, sizes, icon.src);
   }
-});
+}));
 
-test('a second visit with the network cut starts, reaches the practice game and throws a dart', LIMIT, async () => {
-  const copy = await servedCopy();
-  const p = await Phone.open(browser, copy.url);
-  try {
-    await p.waitFor('darts: kept for offline play');
-    await p.context.setOffline(true);
-    const mark = p.mark();
-    await p.page.reload();
-    await p.waitFor(/^frame 1 /, { from: mark });
-    await startPractice(p, mark);
-    const hit = await throwDart(p, mark);
-    console.log(`# offline, the dart: ${hit.text}`);
-    await p.screenshot('offline-practice.png');
-    assert.deepEqual(p.errors, []);
-  } finally {
-    await p.close();
-    copy.close();
+test('a second visit with the network cut starts, reaches the practice game and throws a dart', LIMIT, () => withServedCopy(async (p) => {
+  await p.waitFor('darts: kept for offline play');
+  await p.context.setOffline(true);
+  const mark = p.mark();
+  await p.page.reload();
+  await p.waitFor(/^frame 1 /, { from: mark });
+  await p.startGame('practice', 'x301', 'practiceGame', { from: mark });
+  const hit = await throwDart(p, mark);
+  console.log(`# offline, the dart: ${hit.text}`);
+  await p.screenshot('offline-practice.png');
+}));
+
+test('a new build is picked up on the next start, and then plays offline too', LIMIT, () => withServedCopy(async (p, copy) => {
+  const old = (await p.waitFor(/^darts: build /)).text.split(' ')[2];
+  await p.waitFor('darts: kept for offline play');
+  await p.tapRef(REF.welcome.sound);  // a setting made under the old build
+  await p.waitFor('*** Vol ***');
+  await p.waitFor('settings: saved');
+
+  // The new build: another version in the page and the worker (the files it names are the
+  // same bytes here, which the worker cannot tell).
+  const fresh = 'b' + old.slice(1).split('').reverse().join('');
+  for (const f of ['index.html', 'sw.js']) {
+    const file = path.join(copy.root, f);
+    writeFileSync(file, readFileSync(file, 'utf8').replaceAll(old, fresh));
+    rmSync(`${file}.br`), rmSync(`${file}.gz`);
   }
-});
+  let mark = p.mark();
+  await p.page.reload();
+  await p.waitFor(`darts: build ${fresh}`, { from: mark });
+  await p.waitFor(/^frame 1 /, { from: mark });
+  await p.waitFor('settings: vol=1', { from: mark });
+  await p.waitFor('darts: kept for offline play', { from: mark });
+  const caches = await p.page.evaluate(() => caches.keys());
+  assert.deepEqual(caches, [`darts-${fresh}`], 'the old build\'s files are gone');
 
-test('a new build is picked up on the next start, and then plays offline too', LIMIT, async () => {
-  const copy = await servedCopy();
-  const p = await Phone.open(browser, copy.url);
-  try {
-    const old = (await p.waitFor(/^darts: build /)).text.split(' ')[2];
-    await p.waitFor('darts: kept for offline play');
-    await p.tapRef(REF.welcome.sound);  // a setting made under the old build
-    await p.waitFor('*** Vol ***');
-    await p.waitFor('settings: saved');
-
-    // The new build: another version in the page and the worker (the files it names are the
-    // same bytes here, which the worker cannot tell).
-    const fresh = 'b' + old.slice(1).split('').reverse().join('');
-    for (const f of ['index.html', 'sw.js']) {
-      const file = path.join(copy.root, f);
-      writeFileSync(file, readFileSync(file, 'utf8').replaceAll(old, fresh));
-      rmSync(`${file}.br`), rmSync(`${file}.gz`);
-    }
-    let mark = p.mark();
-    await p.page.reload();
-    await p.waitFor(`darts: build ${fresh}`, { from: mark });
-    await p.waitFor(/^frame 1 /, { from: mark });
-    await p.waitFor('settings: vol=1', { from: mark });
-    await p.waitFor('darts: kept for offline play', { from: mark });
-    const caches = await p.page.evaluate(() => caches.keys());
-    assert.deepEqual(caches, [`darts-${fresh}`], 'the old build\'s files are gone');
-
-    await p.context.setOffline(true);
-    mark = p.mark();
-    await p.page.reload();
-    await p.waitFor(`darts: build ${fresh}`, { from: mark });
-    await p.waitFor(/^frame 1 /, { from: mark });
-    assert.deepEqual(p.errors, []);
-  } finally {
-    await p.close();
-    copy.close();
-  }
-});
+  await p.context.setOffline(true);
+  mark = p.mark();
+  await p.page.reload();
+  await p.waitFor(`darts: build ${fresh}`, { from: mark });
+  await p.waitFor(/^frame 1 /, { from: mark });
+}));
 
 test('where service workers are refused the game still starts and plays', LIMIT, async () => {
   const initScript = () => {

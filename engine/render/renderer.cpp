@@ -185,7 +185,6 @@ struct Renderer::Impl {
     ImageRef image;
     GLuint id = 0;
     bool hasAlpha = false;
-    bool mipmapped = false;
     int64_t lastUsed = 0;
   };
   // A GUI picture's painting at one size, on the GPU. A picture shown at two sizes keeps both
@@ -374,23 +373,18 @@ struct Renderer::Impl {
     return id;
   }
 
-  const GpuTexture* Texture(const ImageRef& img, bool forMesh) {
+  // A mesh's texture on the GPU, uploaded mipmapped the first time it is asked for.
+  const GpuTexture* Texture(const ImageRef& img) {
     if (!img) return nullptr;
     auto it = textures.find(img.get());
     if (it == textures.end()) {
       GpuTexture t;
       t.image = img;
-      t.id = UploadImage(*img, forMesh);
-      t.mipmapped = forMesh;
+      t.id = UploadImage(*img, true);
       for (size_t i = 3; i < img->rgba.size() && !t.hasAlpha; i += 4) t.hasAlpha = img->rgba[i] < 255;
       it = textures.emplace(img.get(), std::move(t)).first;
     }
     GpuTexture& t = it->second;
-    if (forMesh && !t.mipmapped && t.id) {  // a GUI picture that a mesh shows too
-      glBindTexture(GL_TEXTURE_2D, t.id);
-      glGenerateMipmap(GL_TEXTURE_2D);
-      t.mipmapped = true;
-    }
     t.lastUsed = frame;
     return t.id ? &t : nullptr;
   }
@@ -741,7 +735,7 @@ struct Renderer::Impl {
       if (mesh.indices.empty() || mesh.vertices.empty()) continue;
       const GpuMesh* g = MeshFor(o->mesh);
       if (g->count == 0) continue;
-      const GpuTexture* t = Texture(mesh.texture, true);
+      const GpuTexture* t = Texture(mesh.texture);
       const Mat4 model = glm::translate(Mat4(1.0f), o->position()) * glm::mat4_cast(o->rotation()) *
                          glm::scale(Mat4(1.0f), o->scale);
       const MeshDraw d{g, t, model, glm::dot(o->position() - cam.position, forward)};

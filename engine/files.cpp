@@ -56,7 +56,7 @@ ReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string
   return result;
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view data, std::string* why) {
+bool WriteWholeFile(const std::string& path, std::string_view data, std::string* why, bool flush) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) {
     *why = ErrnoText(errno);
@@ -73,6 +73,15 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
     }
     done += size_t(n);
   }
+#if !defined(__EMSCRIPTEN__)
+  if (flush && ::fsync(fd) != 0) {
+    *why = ErrnoText(errno);
+    ::close(fd);
+    return false;
+  }
+#else
+  (void)flush;
+#endif
   if (::close(fd) != 0) {
     *why = ErrnoText(errno);
     return false;

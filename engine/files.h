@@ -17,7 +17,9 @@ enum class ReadResult { Ok, Missing, Refused };
 ReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string* data, std::string* why);
 
 // Writes `data` to `path` (created or truncated) and closes it; false with the reason in `why`
-// when any part of that fails (a full disk, a folder that does not exist).
-bool WriteWholeFile(const std::string& path, std::string_view data, std::string* why);
+// when any part of that fails (a full disk, a folder that does not exist). With `flush`, the
+// bytes reach the disk before it returns (fsync; not in the browser, whose files live in
+// memory until the page syncs them).
+bool WriteWholeFile(const std::string& path, std::string_view data, std::string* why, bool flush = false);
 
 }  // namespace eng

@@ -207,26 +207,7 @@ std::string TemporaryFor(const std::string& file) { return file + ".tmp"; }
 // and the next store to open the file removes it.
 bool WriteAtomically(const std::string& file, const std::string& data, std::string* why) {
   const std::string tmp = TemporaryFor(file);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    *why = std::strerror(errno);
-    return false;
-  }
-  bool ok = true;
-  for (size_t done = 0; ok && done < data.size();) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *why = std::strerror(n < 0 ? errno : ENOSPC);
-      ok = false;
-    } else {
-      done += size_t(n);
-    }
-  }
-#if !defined(__EMSCRIPTEN__)
-  if (ok && ::fsync(fd) != 0) *why = std::strerror(errno), ok = false;
-#endif
-  if (::close(fd) != 0 && ok) *why = std::strerror(errno), ok = false;
+  bool ok = WriteWholeFile(tmp, data, why, /*flush=*/true);
   if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) *why = std::strerror(errno), ok = false;
   if (!ok) {
     ::unlink(tmp.c_str());
@@ -327,15 +308,18 @@ void SettingsStore::Load() {
 void SettingsStore::Save() {
   if (path_.empty()) return;
   std::string target, why, data;
+  const auto cannotWrite = [this](const std::string& reason) {
+    Report("cannot write " + path_ + ": " + reason + "; settings are kept for this run only");
+  };
   if (!ResolveLinks(path_, &target, &why)) {
-    Report("cannot write " + path_ + ": " + why + "; settings are kept for this run only");
+    cannotWrite(why);
     return;
   }
   // A directory, a device or a FIFO: refused before its lock file is made beside it (in /dev).
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     ReadRegularFile(target, kMaxFileBytes, &data, &why);  // for the reason only
-    Report("cannot write " + path_ + ": " + why + "; settings are kept for this run only");
+    cannotWrite(why);
     return;
   }
   FileLock lock(target);
@@ -344,14 +328,14 @@ void SettingsStore::Save() {
   std::vector<size_t> damaged;
   const ReadResult r = ReadRegularFile(target, kMaxFileBytes, &data, &why);
   if (r == ReadResult::Refused || (r == ReadResult::Ok && !Parse(data, &merged, &damaged, &why))) {
-    Report("cannot write " + path_ + ": " + why + "; settings are kept for this run only");
+    cannotWrite(why);
     return;
   }
   const Values before = merged;
   for (auto& [k, v] : pending_) merged[k] = v;
   if (merged != before || !damaged.empty()) {
     if (!WriteAtomically(target, Serialize(merged), &why)) {
-      Report("cannot write " + path_ + ": " + why + "; settings are kept for this run only");
+      cannotWrite(why);
       return;
     }
     if (onWrite) onWrite();

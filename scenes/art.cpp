@@ -1023,7 +1023,7 @@ eng::PictureRef PlayerBadge(std::string name, bool active, std::string label) {
     Path inner;
     inner.Circle(ctr, ri);
     c.Fill(inner, Paint::Vertical(ctr.y - ri, face0, ctr.y + ri, face1), op);
-    Mask clip = Rasterize(inner, c.width(), c.height());
+    Mask clip = c.Rasterize(inner);
     Path who = Person(ctr + Vec2(0, -ri * 0.02f), ri * 1.3f);
     c.Fill(who, Paint::Vertical(ctr.y - ri, Alpha(pal::kCream, 0.95f), ctr.y + ri, Alpha(Hex(0xf1d9a6), 0.95f)), clip, op);
     // The label on a pill over the foot of the badge.
@@ -1079,7 +1079,7 @@ eng::PictureRef PlayerBox(std::string name, Who who, bool active) {
       DrawText(c, "BOT", plate.Inset(plate.h * 0.3f, plate.h * 0.18f),
                TextLook{.fill = 0.62f, .tracking = 0.12f, .color = Alpha(active ? Hex(0x9fe9ff) : Hex(0xaab0bb), op)});
     } else {
-      Mask clip = Rasterize(window, c.width(), c.height());
+      Mask clip = c.Rasterize(window);
       c.Fill(Person(ctr + Vec2(0, r * 0.1f), r * 1.9f),
              Paint::Vertical(ctr.y - r, Alpha(pal::kCream, 0.95f), ctr.y + r, Alpha(Hex(0xf1d9a6), 0.95f)), clip, op);
     }

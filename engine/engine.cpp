@@ -81,11 +81,6 @@ void Engine::ReplaceScene(const std::string& key) {
   gui.NewScreen();
 }
 
-void Engine::SetScreenSize(int w, int h) {
-  screenW_ = std::clamp(w, 1, kMaxCanvas);
-  screenH_ = std::clamp(h, 1, kMaxCanvas);
-}
-
 void Engine::Resize(double w, double h) {
   if (!std::isfinite(w) || !std::isfinite(h)) {
     if (!resizeReported_)
@@ -100,7 +95,7 @@ void Engine::Resize(double w, double h) {
                  w, h, kMaxCanvas, int(cw), int(ch));
     resizeReported_ = true;
   }
-  SetScreenSize(int(cw), int(ch));
+  screenW_ = int(cw), screenH_ = int(ch);
 }
 
 void Engine::Frame(double realDt, const std::vector<Event>& events) {

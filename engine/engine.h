@@ -75,7 +75,6 @@ class Engine {
   // The largest screen the game draws, a side in pixels (its pictures are painted at the size
   // they are shown at).
   static constexpr int kMaxCanvas = 4096;
-  void SetScreenSize(int w, int h);
   // A size from outside (a resize event): a size that is not finite is ignored, and one
   // outside 1 to kMaxCanvas pixels a side is clamped; each is said once on standard error.
   void Resize(double w, double h);

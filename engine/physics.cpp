@@ -556,9 +556,6 @@ void BulletBody::BuildShape(const Shape& s) {
       auto c = compound();
       for (const auto& piece : s.hulls) {
         if (piece.empty()) continue;
-        // Bullet rounds a hull outward by its margin, so its faces are first moved in by the
-        // margin: what collides is the hull as given, with rounded edges. A hull too thin to
-        // shrink is kept as given and thickened by the margin.
         const Hull& hull = HullOf(piece, margin);
         auto shape = std::make_unique<btConvexHullShape>();
         for (const btVector3& v : hull.core->vertices) shape->addPoint(v, false);

@@ -117,8 +117,6 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag,
   stage.holdPlaneZ = holdPlaneZ;
   stage.boardZ = holdPlaneZ + kHoldToBoard;
   const eng::Vec3 origin(shift, 0);
-  // Far back at the bull's height, looking straight at it (see stage.h). The vertical view
-  // keeps the proportions of a 50-degree lens with a 35-degree minimum across.
   PlaceCamera(scene.camera, origin, stage.boardZ);
   scene.camera.clearColor = art::kSceneBackdrop;
   scene.lightDirection = {0.35f, -0.45f, 1.0f};

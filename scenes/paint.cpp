@@ -791,6 +791,15 @@ void Canvas::Fill(const Path& path, const Paint& paint, float opacity) {
   }
 }
 
+namespace {
+
+// How many pixels round a shape its shadow, moved by `offset` and blurred by `blur`, reaches.
+int ShadowReach(Vec2 offset, float blur) {
+  return int(std::ceil(blur * 2 + std::max(std::fabs(offset.x), std::fabs(offset.y)))) + 2;
+}
+
+}  // namespace
+
 void Canvas::Fill(const Path& path, const Paint& paint, const Mask& clip, float opacity) {
   Draw(Rasterize(path).Intersect(clip), paint, opacity);
 }
@@ -800,7 +809,7 @@ void Canvas::Stroke(const Path& path, float w, const Paint& paint, float opacity
 }
 
 void Canvas::Shadow(const Path& path, Vec2 offset, float blur, Color color) {
-  int pad = int(std::ceil(blur * 2 + std::max(std::fabs(offset.x), std::fabs(offset.y)))) + 2;
+  const int pad = ShadowReach(offset, blur);
   Mask m = Rasterize(path.Transformed(Affine::Translate(offset.x, offset.y)), pad, pad);
   Draw(m.Blurred(blur), color);
 }
@@ -967,8 +976,8 @@ float DrawText(Canvas& canvas, std::string_view utf8, Box box, const TextLook& l
   if (cap <= 0.5f) return 0;
   // Letters stand within two cap heights above the baseline (accents) and one below; with
   // their outline and shadow, a band of rows elsewhere has nothing of them.
-  const float foot = box.center().y + cap / 2;
-  if (!canvas.Meets(foot - 2 * cap, foot + cap,
+  const float baseline = box.center().y + cap / 2;
+  if (!canvas.Meets(baseline - 2 * cap, baseline + cap,
                     look.outlineWidth + std::fabs(look.shadowOffset.y) + 3 * look.shadowBlur + 2))
     return cap;
   Path path = TextPath(utf8, {0, 0}, cap, look.tracking);
@@ -979,14 +988,11 @@ float DrawText(Canvas& canvas, std::string_view utf8, Box box, const TextLook& l
     case TextAlign::Center: dx = box.center().x - (ink.x + ink.w / 2); break;
     case TextAlign::Right: dx = box.right() - look.outlineWidth - ink.right(); break;
   }
-  float baseline = box.center().y + cap / 2;
   path = path.Transformed(Affine::Translate(dx, baseline));
 
   // On a band, the shadow reaches into it from rows round it.
   const bool shadowed = look.shadow.a > 0;
-  const int reach = shadowed ? int(std::ceil(look.shadowBlur * 2 + std::max(std::fabs(look.shadowOffset.x),
-                                                                           std::fabs(look.shadowOffset.y)))) + 2
-                             : 0;
+  const int reach = shadowed ? ShadowReach(look.shadowOffset, look.shadowBlur) : 0;
   const Mask body = canvas.Rasterize(path, reach);
   const bool outlined = look.outlineWidth > 0 && look.outline.a > 0;
   Mask outline;

@@ -54,3 +54,17 @@ inline eng::Vec3 BotPoint(const BotDraw& x, const BotDraw& y, float z, eng::Rand
   const int py = y(random);
   return {float(px), float(py), z};
 }
+
+// A point a row can place at, with its probability.
+struct BotPlacement {
+  eng::Vec3 at;
+  double weight;
+};
+
+// Every point a row can place at (x and y are drawn independently), with its probability.
+inline std::vector<BotPlacement> BotPlacements(const BotDraw& x, const BotDraw& y, float z) {
+  std::vector<BotPlacement> out;
+  for (auto [px, wx] : x.Outcomes())
+    for (auto [py, wy] : y.Outcomes()) out.push_back({{float(px), float(py), z}, wx * wy});
+  return out;
+}

@@ -36,23 +36,10 @@
 
 namespace {
 
-struct Point {
-  eng::Vec3 at;
-  double weight;
-};
-
-// Every point a row can place at, with its probability (x and y are drawn independently).
-std::vector<Point> PointsOf(const BotDraw& drawX, const BotDraw& drawY, float z) {
-  std::vector<Point> out;
-  for (auto [x, px] : drawX.Outcomes())
-    for (auto [y, py] : drawY.Outcomes()) out.push_back({{float(x), float(y), z}, px * py});
-  return out;
-}
-
 // A row of a table: its name in the printout and the points it can draw.
 struct Row {
   std::string name;
-  std::vector<Point> points;
+  std::vector<BotPlacement> points;
 };
 
 // What a row must reach: a sector (any ring), or 25 for the bull (inner or outer).
@@ -125,7 +112,7 @@ Table X01() {
           game::BuildPvBAt, game::kBotBoardShift, "kBotBoardShift", test::ThrowLikeTheBot<pVbScript>,
           FlightOf<pVbScript>, {-4, -8}, {4, 4}, WidestMargin};
   for (const pVbScript::AIRow& r : pVbScript::kAI)
-    t.rows.push_back({"score2 " + Band(r), PointsOf(r.x, r.y, pVbScript::kPlacementZ)});
+    t.rows.push_back({"score2 " + Band(r), BotPlacements(r.x, r.y, pVbScript::kPlacementZ)});
   return t;
 }
 
@@ -136,7 +123,7 @@ Table Cricket() {
   for (const crickVbotScript::AIRow& r : crickVbotScript::kAI) {
     if (r.target == 0) continue;  // after the bot has won
     t.aims.push_back({t.rows.size(), r.target, 0.65});
-    t.rows.push_back({"p2_" + (r.target == 25 ? std::string("B") : std::to_string(r.target)) + " < 3", PointsOf(r.x, r.y, r.z)});
+    t.rows.push_back({"p2_" + (r.target == 25 ? std::string("B") : std::to_string(r.target)) + " < 3", BotPlacements(r.x, r.y, r.z)});
   }
   return t;
 }
@@ -153,7 +140,7 @@ struct Fit {
 Fit Predict(const Table& t, eng::Vec2 shift, eng::Vec2 flight, eng::Vec3 boardAtZero) {
   Fit f{shift, std::vector<double>(t.aims.size(), 0)};
   for (size_t i = 0; i < t.aims.size(); ++i)
-    for (const Point& p : t.rows[t.aims[i].row].points) {
+    for (const BotPlacement& p : t.rows[t.aims[i].row].points) {
       const glm::vec2 face = (eng::Vec2(p.at) + flight - shift - eng::Vec2(boardAtZero)) / game::kBoardScale;
       if (!Reaches(game::RegionAt(face), t.aims[i].target) || Clearance(face, t.aims[i].target) < t.inside) continue;
       f.shares[i] += p.weight;
@@ -192,7 +179,7 @@ std::vector<double> Verify(const Table& t, eng::Vec2 shift) {
   };
   for (size_t r = 0; r < t.rows.size(); ++r) {
     std::map<std::string, double> where, regions;
-    for (const Point& p : t.rows[r].points) {
+    for (const BotPlacement& p : t.rows[r].points) {
       LoadAt(t, shift);
       const std::string region = t.throwLikeTheBot(*g, p.at);
       const int sector = test::SectorOf(region);

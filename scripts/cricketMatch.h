@@ -46,10 +46,10 @@ class CricketMatch : public Base<Self> {
   void MarkBoard() {
     const eng::PictureRef* symbols[4] = {&score0, &score1, &score2, &score3};
     eng::Gui& gui = eng::GuiNow();
-    for (int column = 0; column < 7; ++column)
+    for (size_t column = 0; column < cricket::kTargets.size(); ++column)
       for (int row = 0; row < 2; ++row) {
-        const int s = cricket::Symbol(*cricket::Counter(*this, row + 1, cricket::kTargets[size_t(column)]));
-        gui.Texture(layout::markBoard::SymbolRect(s, column, row), *symbols[s]);
+        const int s = cricket::Symbol(*cricket::Counter(*this, row + 1, cricket::kTargets[column]));
+        gui.Texture(layout::markBoard::SymbolRect(s, int(column), row), *symbols[s]);
       }
   }
 };

@@ -34,8 +34,7 @@ void AddMarkBoard(eng::Scene& scene, C& c, const art::MarkBoardRows& rows) {
 void BuildCricket(eng::Scene& scene) {
   Stage stage = BuildStage(scene, "cricket", "mainGameCric");
   auto& c = AddController<crickScript>(stage);
-  c.pActive = art::PlayerBox("pActive", art::Who::Player, true);
-  c.pDactive = art::PlayerBox("pDactive", art::Who::Player, false);
+  AddPlayerBoxes(c);
   // Player 2's name rectangle starts 35 units into its box: from its left edge, the name stands
   // over the box.
   c.player1 = art::MatchNameStyle("player1", art::kDartFlights1);
@@ -54,10 +53,7 @@ void BuildCricVbot(eng::Scene& scene) { BuildCricVbotAt(scene, kCricketBotBoardS
 void BuildCricVbotAt(eng::Scene& scene, eng::Vec2 boardShift) {
   Stage stage = BuildStage(scene, "cricVbot", "mainGameCricBot", boardShift);
   auto& c = AddController<crickVbotScript>(stage);
-  c.pActive = art::PlayerBox("pActive", art::Who::Player, true);
-  c.pDactive = art::PlayerBox("pDactive", art::Who::Player, false);
-  c.botActive = art::PlayerBox("botActive", art::Who::Bot, true);
-  c.botDactive = art::PlayerBox("botDactive", art::Who::Bot, false);
+  AddPlayerBoxes(c);
   // "Player"'s rectangle starts 5 units left of its box: from its right edge, the word stands
   // over the box.
   c.player1 = art::MatchNameStyle("player1", art::kDartFlights1, eng::Align::Right);

@@ -104,6 +104,18 @@ C& AddController(Stage& stage) {
   return c;
 }
 
+// The player boxes of a match, lit and dimmed: the player's (or player 1's and 2's, which share
+// them) and, against the bot, the bot's.
+template <class C>
+void AddPlayerBoxes(C& c) {
+  c.pActive = art::PlayerBox("pActive", art::Who::Player, true);
+  c.pDactive = art::PlayerBox("pDactive", art::Who::Player, false);
+  if constexpr (requires { c.botActive; }) {
+    c.botActive = art::PlayerBox("botActive", art::Who::Bot, true);
+    c.botDactive = art::PlayerBox("botDactive", art::Who::Bot, false);
+  }
+}
+
 // A picture on a quad that covers a rectangle of the reference layout, on the plane z =
 // planeZ (in front of the board, behind the darts held at z = -15 and nearer). `paint` makes
 // the picture at `scale` pixels per reference unit, for the screen's size and again when it

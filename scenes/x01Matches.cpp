@@ -40,8 +40,7 @@ void BuildPvP(eng::Scene& scene) {
   auto& c = AddController<pVpScript>(stage);
   c.p1Score = Score(scene, "p1Score", layout::pvp.score1, 1);
   c.p2Score = Score(scene, "p2Score", layout::pvp.score2, 2);
-  c.pActive = art::PlayerBox("pActive", art::Who::Player, true);
-  c.pDactive = art::PlayerBox("pDactive", art::Who::Player, false);
+  AddPlayerBoxes(c);
   // Player 1's name rectangle starts 30 units into a box 126 wide: from its left edge, the name
   // stands over the box.
   c.player1 = art::MatchNameStyle("player1", art::kDartFlights1, eng::Align::Left);
@@ -56,10 +55,7 @@ void BuildPvBAt(eng::Scene& scene, eng::Vec2 boardShift) {
   c.p1Score = Score(scene, "p1Score", layout::pvb.score1, 1);
   c.botScore = Score(scene, "botScore", layout::pvb.score2, 2);
   c.botText = Label(scene, "botText", layout::pvb.botText, kBotTextHeight);
-  c.pActive = art::PlayerBox("pActive", art::Who::Player, true);
-  c.pDactive = art::PlayerBox("pDactive", art::Who::Player, false);
-  c.botActive = art::PlayerBox("botActive", art::Who::Bot, true);
-  c.botDactive = art::PlayerBox("botDactive", art::Who::Bot, false);
+  AddPlayerBoxes(c);
   c.player1 = art::MatchNameStyle("player1", art::kDartFlights1);
 }
 

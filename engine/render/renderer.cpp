@@ -349,8 +349,9 @@ struct Renderer::Impl {
     return NewTexture(img.width, img.height, img.rgba.data(), forMesh);
   }
 
-  // A texture of w × h pixels, filled from `pixels` (or left clear, for bands to come).
-  GLuint NewTexture(int w, int h, const uint8_t* pixels, bool forMesh) {
+  // A texture of w × h pixels, filled from `pixels` (or left clear, for bands to come): RGBA,
+  // or one channel (red) a pixel.
+  GLuint NewTexture(int w, int h, const uint8_t* pixels, bool forMesh, bool oneChannel = false) {
     if (w <= 0 || h <= 0) return 0;
     if (w > maxTextureSize || h > maxTextureSize) {
       std::fprintf(stderr, "renderer: a %dx%d picture is larger than this GPU's %d pixels\n", w, h, maxTextureSize);
@@ -359,8 +360,10 @@ struct Renderer::Impl {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, oneChannel ? 1 : 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, oneChannel ? GL_R8 : GL_RGBA8, w, h, 0, oneChannel ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -478,15 +481,7 @@ struct Renderer::Impl {
                    atlas.height, maxTextureSize);
       return 0;
     }
-    glGenTextures(1, &fontTexture);
-    glBindTexture(GL_TEXTURE_2D, fontTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.alpha.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    fontTexture = NewTexture(atlas.width, atlas.height, atlas.alpha.data(), false, /*oneChannel=*/true);
     return fontTexture;
   }
 

@@ -19,28 +19,16 @@ using test::Game;
 using cricket::Marks;
 using test::SetMarks;
 
-struct CricVbot : ::testing::Test {
-  static inline test::Aims aims;
-  std::unique_ptr<Game> g;
-
-  static void SetUpTestSuite() { aims = test::Aims::MeasureScene("cricVbot", {.pvb = true, .cricket = true}); }
+struct CricVbot : test::MatchTest<crickVbotScript, ::testing::Test> {
+  static void SetUpTestSuite() { SetUpMatch("cricVbot", {.pvb = true, .cricket = true}); }
 
   void Start(int fps = 60, uint64_t seed = 1) {
     ASSERT_TRUE(aims.ok());
-    test::SetFlags({.pvb = true, .cricket = true});
-    g = std::make_unique<Game>(800, 1280, fps, "", seed);
-    g->Load("cricVbot");
-    g->Frame();
+    Begin({.pvb = true, .cricket = true}, fps, seed);
   }
-  crickVbotScript& c() { return g->Get<crickVbotScript>(); }
-  test::PlayerDarts<crickVbotScript> player() { return {*g, aims}; }
-  void ThrowAt(const std::string& region, float dxMm = 0) { player().ThrowAt(region, dxMm); }
   // The player's three darts (a miss for each null), then the frames until the bot is on turn.
   // Three millimetres apart: a triple ring is eight wide.
   void PlayersTurn(std::initializer_list<const char*> regions = {nullptr, nullptr, nullptr}) { player().Turn(regions, 3); }
-  bool Shown(int i) { return g->Find("t" + std::to_string(i))->visible(); }
-  int Winner() { return g->engine.settings.GetInt("winOrLose"); }
-  std::string Scene() { return g->engine.scene().name(); }
 };
 
 TEST_F(CricVbot, TheBotsTurnKeepsItsClock) {

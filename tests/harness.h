@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,44 @@ struct PlayerDarts {
     }
     g.Until([] { return GameController::p2Active; }, 2);
   }
+};
+
+// ---- A match fixture ----
+//
+// What the tests of a match played against controller `C` share: the match's scene and its
+// release points, measured once for the whole suite; a fresh game of that scene for each test;
+// and the accessors. `Base` is the test framework's fixture class (this kit is also used by
+// tools that do not link the framework). A fixture calls SetUpMatch from its SetUpTestSuite
+// and, once aims.ok() is checked, Begin for each game.
+template <class C, class Base>
+struct MatchTest : Base {
+  static inline std::string scene;
+  static inline Aims aims;
+  std::unique_ptr<Game> g;
+
+  // The match's scene, and its release points measured in a game of their own in `mode`.
+  static void SetUpMatch(const std::string& sceneName, Mode mode) {
+    scene = sceneName;
+    aims = Aims::MeasureScene(scene, mode);
+  }
+  // A game of the scene in `mode` at 800 × 1280, after its first frame.
+  void Begin(Mode mode, int fps = 60, uint64_t seed = 1) {
+    SetFlags(mode);
+    g = std::make_unique<Game>(800, 1280, fps, "", seed);
+    g->Load(scene);
+    g->Frame();
+  }
+  C& c() { return g->Get<C>(); }
+  // The dart of the turn's next slot into the middle of `region`, nudged sideways by dxMm so
+  // that darts of one turn do not meet, or past the board; each returns once it is resolved.
+  PlayerDarts<C> player() { return {*g, aims}; }
+  void ThrowAt(const std::string& region, float dxMm = 0) { player().ThrowAt(region, dxMm); }
+  void Miss() { player().Miss(); }
+  // Whether the marker of dart `i` (1 to 3) of the turn is shown.
+  bool Shown(int i) { return g->Find("t" + std::to_string(i))->visible(); }
+  // The outcome the match left for the result screen.
+  int Winner() { return g->engine.settings.GetInt("winOrLose"); }
+  std::string Scene() { return g->engine.scene().name(); }
 };
 
 // A side's marks on 20, 19, 18, 17, 16, 15 and the bull, set on a Cricket controller.

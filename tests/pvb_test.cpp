@@ -16,27 +16,16 @@ namespace {
 
 using test::Game;
 
-struct PvB : ::testing::Test {
-  static inline test::Aims aims;
-  std::unique_ptr<Game> g;
-
-  static void SetUpTestSuite() { aims = test::Aims::MeasureScene("pVb", {.pvb = true, .is301 = true}); }
+struct PvB : test::MatchTest<pVbScript, ::testing::Test> {
+  static void SetUpTestSuite() { SetUpMatch("pVb", {.pvb = true, .is301 = true}); }
 
   void Start(bool is501 = false, int fps = 60, uint64_t seed = 1) {
     ASSERT_TRUE(aims.ok());
-    test::SetFlags({.pvb = true, .is301 = !is501, .is501 = is501});
-    g = std::make_unique<Game>(800, 1280, fps, "", seed);
-    g->Load("pVb");
-    g->Frame();
+    Begin({.pvb = true, .is301 = !is501, .is501 = is501}, fps, seed);
   }
-  pVbScript& c() { return g->Get<pVbScript>(); }
-  test::PlayerDarts<pVbScript> player() { return {*g, aims}; }
   void Land() { player().Land(); }
-  void ThrowAt(const std::string& region, float dxMm = 0) { player().ThrowAt(region, dxMm); }
-  void Miss() { player().Miss(); }
   // The player's three darts, then the frame in which the board passes to the bot.
   void PlayersTurn(std::initializer_list<const char*> regions = {nullptr, nullptr, nullptr}) { player().Turn(regions, 6); }
-  bool Shown(int i) { return g->Find("t" + std::to_string(i))->visible(); }
   std::string BotText() { return c().botText->text; }
 };
 
@@ -290,13 +279,13 @@ TEST_F(PvB, WhenThePlayerMissesEveryDartTheBotWins) {
   for (bool is501 : {false, true}) {
     Start(is501);
     int turns = 0;
-    while (g->scene().name() == "pVb" && turns < 60) {
+    while (Scene() == "pVb" && turns < 60) {
       PlayersTurn();
-      g->Until([&] { return GameController::p1Active || g->scene().name() != "pVb"; }, 20);
+      g->Until([&] { return GameController::p1Active || Scene() != "pVb"; }, 20);
       ++turns;
     }
-    ASSERT_EQ(g->scene().name(), "win") << (is501 ? 501 : 301);
-    EXPECT_EQ(g->engine.settings.GetInt("winOrLose"), 2);
+    ASSERT_EQ(Scene(), "win") << (is501 ? 501 : 301);
+    EXPECT_EQ(Winner(), 2);
     g->Frame();
     EXPECT_EQ(g->engine.gui.drawn().at(0).style, "gameLose");
   }
@@ -315,15 +304,15 @@ TEST_F(PvB, ThePlayerWhoFinishesFirstWins) {
   ThrowAt("1");
   g->Frame();
   EXPECT_EQ(c().score1, 0);
-  EXPECT_EQ(g->engine.settings.GetInt("winOrLose"), 1);
+  EXPECT_EQ(Winner(), 1);
   g->Seconds(2.1);
-  ASSERT_EQ(g->scene().name(), "win");
+  ASSERT_EQ(Scene(), "win");
   g->Frame();
   EXPECT_EQ(g->engine.gui.drawn().at(0).style, "gameWin");
   // RESTART: "pvb" again.
   g->Press(layout::win::kRestart);
   g->Frame();
-  EXPECT_EQ(g->scene().name(), "pVb");
+  EXPECT_EQ(Scene(), "pVb");
 }
 
 }  // namespace

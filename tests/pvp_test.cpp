@@ -16,27 +16,14 @@ namespace {
 
 using test::Game;
 
-struct PvP : ::testing::Test {
-  static inline test::Aims aims;
-  std::unique_ptr<Game> g;
-
-  static void SetUpTestSuite() { aims = test::Aims::MeasureScene("pVp", {.pvp = true, .is301 = true}); }
+struct PvP : test::MatchTest<pVpScript, ::testing::Test> {
+  static void SetUpTestSuite() { SetUpMatch("pVp", {.pvp = true, .is301 = true}); }
 
   void Start(bool is501 = false, int fps = 60) {
     ASSERT_TRUE(aims.ok());
-    test::SetFlags({.pvp = true, .is301 = !is501, .is501 = is501});
-    g = std::make_unique<Game>(800, 1280, fps);
-    g->Load("pVp");
-    g->Frame();
+    Begin({.pvp = true, .is301 = !is501, .is501 = is501}, fps);
   }
-  pVpScript& c() { return g->Get<pVpScript>(); }
-  // The dart of the turn's next slot into the middle of `region`, nudged sideways by dxMm so
-  // that darts of one turn do not meet, or past the board; each returns once it is resolved.
-  test::PlayerDarts<pVpScript> player() { return {*g, aims}; }
-  void ThrowAt(const std::string& region, float dxMm = 0) { player().ThrowAt(region, dxMm); }
-  void Miss() { player().Miss(); }
   std::string Label(int side) { return (side == 1 ? c().p1Score : c().p2Score)->text; }
-  bool MarkerShown(int i) { return g->Find("t" + std::to_string(i))->visible(); }
   // Seconds of game time until `done` holds.
   double SecondsUntil(const std::function<bool()>& done, double limit = 5) {
     const double t0 = g->gameTime();
@@ -59,7 +46,7 @@ TEST_F(PvP, AWholeMatchThroughTheMenusEndsWithPlayerTwosFinish) {
   };
   press(layout::welcome::kPlay);
   press(layout::mainMenu::kTwoPlayers);
-  ASSERT_EQ(g->scene().name(), "getNames");
+  ASSERT_EQ(Scene(), "getNames");
   press(layout::getNames::kName1);
   g->Type("Ann");
   g->Frames(2);
@@ -69,7 +56,7 @@ TEST_F(PvP, AWholeMatchThroughTheMenusEndsWithPlayerTwosFinish) {
   press(layout::getNames::kSubmit);
   press(layout::selectGame::k301);
   g->Seconds(1.1);
-  ASSERT_EQ(g->scene().name(), "pVp");
+  ASSERT_EQ(Scene(), "pVp");
   EXPECT_EQ(Label(1), "301");
   EXPECT_EQ(Label(2), "301");
   EXPECT_TRUE(GameController::p1Active);
@@ -99,7 +86,7 @@ TEST_F(PvP, AWholeMatchThroughTheMenusEndsWithPlayerTwosFinish) {
   g->Frame();
   EXPECT_EQ(drawn("pActive", layout::pvp.box2), "*");
   EXPECT_EQ(drawn("pDactive", layout::pvp.box1), "*");
-  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(MarkerShown(i));
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(Shown(i));
 
   // Player 2 throws the other dart: 121 too.
   for (float dx : {-6.f, 0.f, 6.f}) ThrowAt("T20", dx);
@@ -118,17 +105,17 @@ TEST_F(PvP, AWholeMatchThroughTheMenusEndsWithPlayerTwosFinish) {
   g->Throw(aims.Finger(*g, "1", slot));
   ASSERT_TRUE(g->Until([&] { return c().score2 == 0; }, 2));
   const double finish = g->gameTime();
-  EXPECT_EQ(g->engine.settings.GetInt("winOrLose"), 5);
-  g->Until([&] { return g->scene().name() == "win"; }, 3);
-  EXPECT_EQ(g->scene().name(), "win");
+  EXPECT_EQ(Winner(), 5);
+  g->Until([&] { return Scene() == "win"; }, 3);
+  EXPECT_EQ(Scene(), "win");
   EXPECT_NEAR(g->gameTime() - finish, 2.0, 2.5 * g->dt);
   g->Frame();
-  EXPECT_EQ(g->engine.settings.GetInt("winOrLose"), 5);
+  EXPECT_EQ(Winner(), 5);
   EXPECT_EQ(drawn("playerName", layout::win::kName), "Bob WIN");
 
   // RESTART plays the same match again, as "pvp".
   press(layout::win::kRestart);
-  EXPECT_EQ(g->scene().name(), "pVp");
+  EXPECT_EQ(Scene(), "pVp");
   EXPECT_EQ(Label(1), "301");
   EXPECT_TRUE(GameController::p1Active);
   g.reset();
@@ -147,11 +134,11 @@ TEST_F(PvP, EachFinishingDartWins) {
     ThrowAt(k.region);
     g->Frame();
     EXPECT_EQ(c().score1, 0) << k.region;
-    EXPECT_EQ(g->engine.settings.GetInt("winOrLose"), 4) << k.region;
+    EXPECT_EQ(Winner(), 4) << k.region;
     g->Seconds(1.9);
-    EXPECT_EQ(g->scene().name(), "pVp") << k.region;
+    EXPECT_EQ(Scene(), "pVp") << k.region;
     g->Seconds(0.2);
-    EXPECT_EQ(g->scene().name(), "win") << k.region;
+    EXPECT_EQ(Scene(), "win") << k.region;
   }
 }
 
@@ -200,9 +187,9 @@ TEST_F(PvP, AfterABustOnTheFirstDartASecondDartWithinTheSecondCanWin) {
   ThrowAt("D20", 0);
   EXPECT_EQ(c().score1, 0);
   g->Frame();
-  EXPECT_EQ(g->engine.settings.GetInt("winOrLose"), 4);
+  EXPECT_EQ(Winner(), 4);
   g->Seconds(2.1);
-  EXPECT_EQ(g->scene().name(), "win");
+  EXPECT_EQ(Scene(), "win");
 }
 
 TEST_F(PvP, TheBoundaryAndAMissTakeNothingButCountAsDarts) {
@@ -227,7 +214,7 @@ TEST_F(PvP, PuttingBackTheLandedThirdDartKeepsItsPoints) {
   g->Frame();
   EXPECT_EQ(pVpScript::turn, 2);
   EXPECT_EQ(g->Find("dartClone3"), nullptr);
-  EXPECT_TRUE(MarkerShown(3));
+  EXPECT_TRUE(Shown(3));
   EXPECT_EQ(c().score1, 275);
   // A dart taken again before the switch scores too.
   ThrowAt("20", 8);
@@ -256,10 +243,10 @@ TEST_F(PvP, ThePauseButtonHoldsTheSwitchAndTheFinishTheBackKeyDoesNot) {
   ThrowAt("20");
   g->Press(layout::pvp.pauseButton);
   g->Seconds(4);
-  EXPECT_EQ(g->scene().name(), "pVp");
+  EXPECT_EQ(Scene(), "pVp");
   g->Press(resume);
   g->Seconds(2.1);
-  EXPECT_EQ(g->scene().name(), "win");
+  EXPECT_EQ(Scene(), "win");
 
   // The back key: time runs on behind the overlay.
   Start();
@@ -271,7 +258,7 @@ TEST_F(PvP, ThePauseButtonHoldsTheSwitchAndTheFinishTheBackKeyDoesNot) {
   EXPECT_TRUE(GameController::p2Active);
   c().score2 = 0;  // a finish behind the overlay
   g->Seconds(2.1);
-  EXPECT_EQ(g->scene().name(), "win");
+  EXPECT_EQ(Scene(), "win");
 }
 
 TEST_F(PvP, TheThirdDartFliesFartherAndTouchesDuringThePauseDoNothing) {

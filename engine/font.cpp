@@ -2,6 +2,16 @@
 
 #include <cstdio>
 
+// stb_truetype, for the painter and the board. Natively it is Debian's libstb, the copy its
+// Dear ImGui rasterises with too; the browser build has no libstb and compiles it here, once.
+#ifdef DARTS_COMPILE_STB_TRUETYPE
+#define STB_TRUETYPE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+#endif
+
 namespace eng {
 
 std::span<const unsigned char> FontBytes() {

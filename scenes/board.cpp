@@ -15,13 +15,8 @@
 #include "engine/engine.h"
 #include "engine/font.h"
 
-// A file-local copy of the font rasteriser (other files may compile their own).
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
+// The font rasteriser, compiled once in engine/font.cpp.
 #include <stb_truetype.h>
-#pragma GCC diagnostic pop
 
 namespace game {
 

@@ -16,14 +16,8 @@
 #include <cstdio>
 #include <cstring>
 
-// stb_truetype, compiled static into this file so it cannot clash with the copies in Dear
-// ImGui and libstb.
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
+// The font rasteriser, compiled once in engine/font.cpp.
 #include <stb_truetype.h>
-#pragma GCC diagnostic pop
 
 namespace art {
 

@@ -14,12 +14,8 @@
 #include "engine/gui.h"
 #include "scenes/paint.h"
 
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
+// The font rasteriser, compiled once in engine/font.cpp.
 #include <stb_truetype.h>
-#pragma GCC diagnostic pop
 
 namespace {
 

@@ -13,7 +13,7 @@
 set -euo pipefail
 
 # Bump when anything below changes what ends up in the prefix.
-RECIPE=6
+RECIPE=7
 
 # Debian source package and the upstream version the game is written against.
 SDL2_SRC=libsdl2 SDL2_VER=2.26.5
@@ -40,7 +40,7 @@ as_root() {
 
 # Build tools, plus the header-only libraries the game uses on both sides, and terser, which
 # minifies the page's scripts (web/site/build.mjs).
-TOOLS=(emscripten cmake make dpkg-dev xz-utils nodejs node-terser libglm-dev libstb-dev)
+TOOLS=(emscripten cmake make gcc dpkg-dev xz-utils nodejs node-terser libglm-dev libstb-dev)
 
 ensure_tools() {
   local missing=() p
@@ -172,6 +172,16 @@ build_sdl2() {
   # the web build has no pthreads. SDL_LEAN_AND_MEAN leaves out the software blitters, RLE
   # and YUV: the game never blits a surface (it draws with GL), and SDL's cursor code still has
   # its one plain converter.
+  # The resampler's filter table is made again by SDL's own generator at 32 points per zero
+  # crossing instead of 512 (1.3 KB instead of 20 KB, nearly all of it incompressible): the
+  # game makes its sounds at the device's rate when it can, and a resampled sound stays clean.
+  sed -i 's/^#define RESAMPLER_BITS_PER_SAMPLE 16$/#define RESAMPLER_BITS_PER_SAMPLE 8/' \
+    "$src/build-scripts/gen_audio_resampler_filter.c"
+  grep -q '^#define RESAMPLER_BITS_PER_SAMPLE 8$' "$src/build-scripts/gen_audio_resampler_filter.c" \
+    || die "SDL's resampler filter generator has changed"
+  mkdir -p "$b"
+  cc -O2 -o "$b/genfilter" "$src/build-scripts/gen_audio_resampler_filter.c" -lm
+  "$b/genfilter" >"$src/src/audio/SDL_audio_resampler_filter.h"
   emcmake cmake -S "$src" -B "$b" "${args[@]}" \
     "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -DSDL_LEAN_AND_MEAN=1" \
     -DCMAKE_INSTALL_LIBDIR=lib \
@@ -189,7 +199,8 @@ build_mixer() {
   local src=$WORK/mixer b=$WORK/mixer-build args
   fetch_source "$MIXER_SRC" "$MIXER_VER" "$src"
   mapfile -t args < <(common_cmake_args)
-  # Only what needs no codec library: chunks from WAV in memory or raw PCM. At -Oz.
+  # Only raw PCM chunks, all the game plays (its sounds are made by code): no codec, not even
+  # streamed WAV music, whose tag reader and iconv would come along. At -Oz.
   emcmake cmake -S "$src" -B "$b" "${args[@]}" \
     "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" \
     "-DSDL2_DIR=$PREFIX/lib/cmake/SDL2" \
@@ -198,7 +209,7 @@ build_mixer() {
     -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-    -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON >&2
+    -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=OFF >&2
   emmake make -C "$b" -j"$JOBS" >&2
   emmake make -C "$b" install >&2
 
@@ -211,7 +222,7 @@ libdir=\${prefix}/lib
 includedir=\${prefix}/include
 
 Name: SDL2_mixer
-Description: mixer library for SDL2 (WAV and raw PCM only) for emscripten
+Description: mixer library for SDL2 (raw PCM chunks only) for emscripten
 Version: $MIXER_VER
 Requires: sdl2
 Libs: -L\${libdir} -lSDL2_mixer
@@ -239,11 +250,12 @@ build_bullet() {
   local src=$WORK/bullet b=$WORK/bullet-build args lib
   fetch_source "$BULLET_SRC" "$BULLET_VER" "$src"
   mapfile -t args < <(common_cmake_args)
-  # -O1, not the game's -Oz: at -Os/-Oz a step runs about 2.5 times slower. -O1 steps as fast
-  # as -O2 (a match's world, in V8) with 6 KB less code in Brotli.
+  # -Oz like the rest: 28 KB less in Brotli than -O1, the largest cut of the page. A step of a
+  # match's world then takes about 25 us in V8 instead of 10 (four steps a frame: 0.1 ms of a
+  # 16.7 ms frame, 0.4 ms with the CPU four times slower), which the frames can afford.
   # Single precision, as Debian's native `bullet` pkg-config (not bullet-float64).
   emcmake cmake -S "$src" -B "$b" "${args[@]}" \
-    "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" \
     -DUSE_DOUBLE_PRECISION=OFF \
     -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_PYBULLET=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \

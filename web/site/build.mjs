@@ -4,8 +4,8 @@
 //   NODE_PATH=/usr/share/nodejs node web/site/build.mjs EMCC_DIR SITE_DIR
 //
 // - The scripts (emcc's darts.js, the page's darts-page.js) are minified with terser (Debian's
-//   node-terser, found through NODE_PATH): names inside functions shortened, dead code dropped;
-//   the names other scripts use (Module and what it holds) stay as they are.
+//   node-terser, found through NODE_PATH): names shortened (darts.js's top-level ones too), dead
+//   code dropped; the names other scripts use (Module and what it holds) stay as they are.
 // - Every file the page loads gets the build's version in its address (darts.js?v=...), so a
 //   server may let browsers keep it for a year; index.html and sw.js, which name the version,
 //   are the only files a browser must ask about again (see web/serve.mjs and the README).
@@ -44,13 +44,17 @@ for (const [file, size, maskable] of ICONS) {
 }
 
 // The files every visit loads, copied or made first; the version is a hash over all of them.
-// Top-level names stay (darts.js and the page share Module); two passes of compression.
-const minified = async (file) => {
-  const { code } = await minify(readFileSync(file, 'utf8'), { compress: { passes: 2 }, mangle: true });
+// Two passes of compression. The page's top-level names stay; in darts.js they are shortened
+// and unused ones dropped too, all but Module, the one name the page and darts.js share (what
+// else they share hangs on it).
+const minified = async (file, toplevel) => {
+  const { code } = await minify(readFileSync(file, 'utf8'), toplevel
+    ? { compress: { passes: 2, toplevel: true }, mangle: { toplevel: true, reserved: ['Module'] } }
+    : { compress: { passes: 2 }, mangle: true });
   return code;
 };
-write('darts-page.js', await minified(path.join(web, 'darts-page.js')));
-write('darts.js', await minified(path.join(emcc, 'darts.js')));
+write('darts-page.js', await minified(path.join(web, 'darts-page.js'), false));
+write('darts.js', await minified(path.join(emcc, 'darts.js'), true));
 copyFileSync(path.join(emcc, 'darts.wasm'), out('darts.wasm'));
 write('manifest.webmanifest', readFileSync(path.join(web, 'manifest.webmanifest')));
 rmSync(out('darts.data'), { force: true });  // older builds loaded the font from it

@@ -48,11 +48,16 @@ struct Vertex {
 };
 
 // A triangle mesh with per-vertex colours, optionally textured (colour × texture), lit
-// simply by the renderer. `unlit` meshes keep their colours as they are.
+// simply by the renderer. `unlit` meshes keep their colours as they are. The texture is an
+// image, or a picture the renderer paints at pictureSize × pictureSize, a band a frame like
+// the GUI's pictures (the window keeps its last frame meanwhile), so that a big one made by
+// code never stalls the frame its screen starts in.
 struct Mesh {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
   ImageRef texture;
+  PictureRef picture;
+  int pictureSize = 0;
   bool unlit = false;
 };
 using MeshRef = std::shared_ptr<const Mesh>;

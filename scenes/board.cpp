@@ -358,16 +358,25 @@ Label RenderLabel(const stbtt_fontinfo& font, const std::string& text, float dig
 // Draws the numbers around the ring, each centred on its sector and turned along the ring,
 // with its top outward on the upper half of the board and inward on the lower half so that
 // every number reads the right way up from the front.
-void DrawNumbers(eng::Image& img, float px) {
+// The twenty labels of the ring, rendered once for a picture's pixel size (none without the
+// font: the ring stays plain).
+std::vector<Label> NumberLabels(float px) {
   const std::span<const unsigned char> fontData = eng::FontBytes();
   stbtt_fontinfo font;
   if (fontData.empty() || !stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0)))
-    return;  // without the font the ring stays plain
+    return {};
+  std::vector<Label> labels;
+  for (int i = 0; i < 20; ++i) labels.push_back(RenderLabel(font, std::to_string(kSectorNumbers[i]), kNumberHeight / px));
+  return labels;
+}
 
+// Draws the parts of the numbers that fall in rows [y0, y1) of the picture: the whole of them
+// over all its rows, however the rows are split.
+void DrawNumbers(eng::Image& img, float px, const std::vector<Label>& labels, int y0, int y1) {
   const int size = img.width;
   const float half = 0.5f * size;
-  for (int i = 0; i < 20; ++i) {
-    Label label = RenderLabel(font, std::to_string(kSectorNumbers[i]), kNumberHeight / px);
+  for (int i = 0; i < int(labels.size()); ++i) {
+    const Label& label = labels[size_t(i)];
     double a = 18.0 * i * kDeg;
     glm::vec2 radial{float(std::sin(a)), float(std::cos(a))};
     glm::vec2 centre = radial * kNumberRadius;
@@ -379,7 +388,7 @@ void DrawNumbers(eng::Image& img, float px) {
     const float halfW = 0.5f * (label.maxX + 1 - label.minX) + 1, halfH = 0.5f * (label.maxY + 1 - label.minY) + 1;
     int cx = int(half + centre.x / px), cy = int(half - centre.y / px);
     int reach = int(std::ceil(std::hypot(halfW, halfH))) + 1;
-    for (int y = std::max(0, cy - reach); y < std::min(size, cy + reach); ++y)
+    for (int y = std::max({0, cy - reach, y0}); y < std::min({size, cy + reach, y1}); ++y)
       for (int x = std::max(0, cx - reach); x < std::min(size, cx + reach); ++x) {
         glm::vec2 d = glm::vec2((x + 0.5f - half) * px, (half - y - 0.5f) * px) - centre;
         float lx = glm::dot(d, right) / px, ly = -glm::dot(d, up) / px;
@@ -400,22 +409,27 @@ glm::vec2 BoardUV(glm::vec2 p) { return {0.5f + p.x / (2 * kTexHalf), 0.5f - p.y
 
 namespace {
 
-// The face painted a band of rows at a time, so that it can be made ahead in the frames of
-// the menus, a little in each.
+// The face painted a few rows at a time, so that it can be made ahead in the frames of the
+// menus, and handed to the renderer band by band from the top. The picture is symmetric about
+// both axes but for the numbers: each step shades the next rows of the upper right quarter,
+// from the rim inward, and mirrors them into the other three quarters, so the rows from the
+// top down to row r are done (with their mirror images at the bottom) once r rows are.
 struct BoardPainter {
-  explicit BoardPainter(int size) : size(size & ~1), px(2 * kTexHalf / float(size & ~1)), half((size & ~1) / 2) {
+  explicit BoardPainter(int size)
+      : size(size & ~1), px(2 * kTexHalf / float(size & ~1)), half((size & ~1) / 2), labels(NumberLabels(px)) {
     img.width = img.height = this->size;
     img.rgba.resize(size_t(this->size) * size_t(this->size) * 4);
   }
-  // Paints `rows` more rows of the upper half (and their mirror images); true once done.
+  // Paints `rows` more rows from the top (and their mirror images); true once done.
   bool Step(int rows) {
     if (done) return true;
     auto put = [&](int x, int y, const uint8_t* c) {
       uint8_t* p = &img.rgba[(size_t(y) * size + x) * 4];
       p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
     };
-    for (const int end = std::min(half, row + rows); row < end; ++row) {  // from the centre up
-      const int iy = row;
+    const int first = row, end = std::min(half, row + rows);
+    for (; row < end; ++row) {  // from the top (the rim) down to the centre
+      const int iy = half - 1 - row;
       for (int ix = 0; ix < half; ++ix) {  // columns of the right half, from the centre out
         Rgb c = ShadeFace(lines, (ix + 0.5f) * px, (iy + 0.5f) * px, px, ix, iy);
         uint8_t b[3] = {ToByte(c.r), ToByte(c.g), ToByte(c.b)};
@@ -426,23 +440,30 @@ struct BoardPainter {
         put(left, bottom, b);
       }
     }
-    if (row < half) return false;
-    DrawNumbers(img, px);
-    return done = true;
+    // The numbers over the rows just shaded: [first, end) at the top, their mirror at the bottom.
+    DrawNumbers(img, px, labels, first, end);
+    DrawNumbers(img, px, labels, size - end, size - first);
+    return done = row >= half;
   }
+  // True when rows [0, end) of the picture are painted.
+  bool RowsDone(int end) const { return done || end <= row; }
+
   eng::Image img;
   const int size;
   const float px;
   const int half;
   const QuadrantLines lines;
+  const std::vector<Label> labels;
   int row = 0;
   bool done = false;
 };
 
-// The painter of the last size asked for (a new size starts afresh), and what it painted.
+// The painter of the last size asked for (a new size starts afresh), and the pictures made
+// from it.
 struct BoardFace {
-  std::unique_ptr<BoardPainter> painter;
+  std::shared_ptr<BoardPainter> painter;  // shared with the picture, which may outlive a new size
   eng::ImageRef texture;
+  eng::PictureRef picture;
 };
 
 BoardFace& Face() {
@@ -452,7 +473,7 @@ BoardFace& Face() {
 
 BoardFace& FaceOf(int size) {
   BoardFace& face = Face();
-  if (!face.painter || face.painter->size != (size & ~1)) face = {std::make_unique<BoardPainter>(size), nullptr};
+  if (!face.painter || face.painter->size != (size & ~1)) face = {std::make_shared<BoardPainter>(size), nullptr, nullptr};
   return face;
 }
 
@@ -475,9 +496,32 @@ eng::ImageRef BoardTexture(int size) {
   BoardFace& face = FaceOf(size);
   if (!face.texture) {
     face.painter->Step(face.painter->size);  // whatever was not painted ahead
-    face.texture = std::make_shared<const eng::Image>(std::move(face.painter->img));
+    face.texture = std::make_shared<const eng::Image>(face.painter->img);
   }
   return face.texture;
+}
+
+eng::PictureRef BoardPicture(int size) {
+  BoardFace& face = FaceOf(size);
+  if (face.picture) return face.picture;
+  auto picture = std::make_shared<eng::Picture>();
+  picture->name = "board";
+  std::shared_ptr<BoardPainter> painter = face.painter;
+  picture->paint = [painter](int, int) {
+    painter->Step(painter->size);  // whatever was not painted ahead
+    return painter->img;
+  };
+  // A band from the top half waits only for the rows down to it; one in the lower half finds
+  // the picture done (the upper half's rows brought their mirror images).
+  picture->paintRows = [painter](eng::Image& band, int height, int rowBegin) {
+    const int end = rowBegin + band.height;
+    if (band.width != painter->size || height != painter->size || rowBegin < 0 || end > painter->size) return;
+    if (!painter->RowsDone(end)) painter->Step(end <= painter->half ? end - painter->row : painter->size);
+    const size_t rowBytes = size_t(band.width) * 4;
+    std::copy_n(painter->img.rgba.begin() + std::ptrdiff_t(size_t(rowBegin) * rowBytes), size_t(band.height) * rowBytes,
+                band.rgba.begin());
+  };
+  return face.picture = std::move(picture);
 }
 
 void PaintBoardAhead(int size) {
@@ -567,7 +611,8 @@ eng::Mesh BoardMesh(int textureSize) {
   constexpr int kSides = 160;
   constexpr float kBevel = kBodyRadius - kBoardRadius;
   Builder b;
-  b.mesh.texture = BoardTexture(textureSize);
+  b.mesh.picture = BoardPicture(textureSize);
+  b.mesh.pictureSize = textureSize & ~1;
   b.Disc(kBoardRadius, 0, -1, eng::Rgba(255, 255, 255), kSides, true);
 
   // Rim and body: untextured in effect, they all sample the plain rim colour of the picture

@@ -64,15 +64,18 @@ glm::vec2 RegionCentre(const std::string& name);
 
 // The face picture (size × size RGBA), painted by code; BoardTexture paints it once for a
 // size and hands out the same picture afterwards (until it is asked for another size).
+// BoardPicture is the same picture for the renderer to paint a band at a time (the board
+// mesh's): what was painted ahead is not painted again.
 eng::Image PaintBoardTexture(int size);
 eng::ImageRef BoardTexture(int size = 2048);
+eng::PictureRef BoardPicture(int size = 2048);
 // The size of the face picture for a board shown `boardPixels` across: a power of two with a
 // texel for every pixel the board covers (256 to 2048). A bigger picture would only be
 // shrunk again by the GPU, and would cost memory and time to paint.
 int BoardTextureSize(float boardPixels);
 // Starts painting BoardTexture's picture of that size ahead, a few rows a frame
-// (Engine::Later), so that the first match does not wait for it; BoardTexture() paints what
-// is left.
+// (Engine::Later), so that the first match does not wait for it; BoardTexture() or the
+// renderer (BoardPicture) paints what is left.
 void PaintBoardAhead(int size = 2048);
 // Texture coordinates of a point of the face.
 glm::vec2 BoardUV(glm::vec2 p);

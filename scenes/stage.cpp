@@ -133,8 +133,9 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag,
   // The board: one visible object, and one static collider per region name.
   // Its picture at the size the screen shows it at; the mesh is made again for another size.
   static eng::MeshRef boardMesh;
-  const eng::ImageRef face = BoardTexture(BoardTextureSizeNow());
-  if (!boardMesh || boardMesh->texture != face) boardMesh = std::make_shared<const eng::Mesh>(BoardMesh(face->width));
+  const int faceSize = BoardTextureSizeNow();
+  if (!boardMesh || boardMesh->picture != BoardPicture(faceSize))
+    boardMesh = std::make_shared<const eng::Mesh>(BoardMesh(faceSize));
   eng::Object& board = scene.Create("board");
   board.mesh = boardMesh;
   board.scale = eng::Vec3(kBoardScale);

@@ -263,6 +263,13 @@ void ExpectWellFormed(const eng::Mesh& mesh, const char* what) {
 
 // The colour the board mesh shows at a point of its face: the texture at the uv interpolated
 // over the face triangle under the point.
+// The picture a mesh is textured with, painted whole.
+const eng::Image& TextureOf(const eng::Mesh& mesh) {
+  static const eng::Image none;
+  const eng::ImageRef img = mesh.picture ? mesh.picture->At(mesh.pictureSize, mesh.pictureSize) : mesh.texture;
+  return img ? *img : none;
+}
+
 glm::vec3 FaceColour(const eng::Mesh& mesh, vec2 p) {
   for (size_t t = 0; t < mesh.indices.size(); t += 3) {
     const auto &a = mesh.vertices[mesh.indices[t]], &b = mesh.vertices[mesh.indices[t + 1]],
@@ -272,7 +279,7 @@ glm::vec3 FaceColour(const eng::Mesh& mesh, vec2 p) {
     double area = Cross(A, B, C), wa = Cross(B, C, p) / area, wb = Cross(C, A, p) / area, wc = 1 - wa - wb;
     if (wa < -1e-9 || wb < -1e-9 || wc < -1e-9) continue;
     vec2 uv = a.uv * float(wa) + b.uv * float(wb) + c.uv * float(wc);
-    const eng::Image& img = *mesh.texture;
+    const eng::Image& img = TextureOf(mesh);
     int x = std::clamp(int(uv.x * img.width), 0, img.width - 1), y = std::clamp(int(uv.y * img.height), 0, img.height - 1);
     const uint8_t* px = &img.rgba[(size_t(y) * img.width + x) * 4];
     return {px[0], px[1], px[2]};
@@ -283,7 +290,8 @@ glm::vec3 FaceColour(const eng::Mesh& mesh, vec2 p) {
 TEST(BoardMesh, ShowsTheRegulationColoursAtTheColliderFace) {
   eng::Mesh mesh = game::BoardMesh();
   ExpectWellFormed(mesh, "board");
-  ASSERT_TRUE(mesh.texture);
+  ASSERT_TRUE(mesh.picture);
+  ASSERT_EQ(TextureOf(mesh).width, mesh.pictureSize);
   for (const auto& v : mesh.vertices) ASSERT_GE(v.position.z, -0.0005f) << "in front of the colliders";
 
   enum Look { Red, Green, Dark, Light };
@@ -309,7 +317,7 @@ TEST(BoardMesh, ShowsTheRegulationColoursAtTheColliderFace) {
     EXPECT_TRUE(looks(c, look)) << mm << " mm at " << deg << " degrees shows (" << c.x << ", " << c.y << ", " << c.z << ")";
   }
   // A bright number on the ring in the middle of every sector.
-  const eng::Image& img = *mesh.texture;
+  const eng::Image& img = TextureOf(mesh);
   for (int i = 0; i < 20; ++i) {
     vec2 uv = game::BoardUV(Polar(197.5, 18.0 * i));
     int cx = int(uv.x * img.width), cy = int(uv.y * img.height), bright = 0;
@@ -362,6 +370,25 @@ TEST(BoardTexture, PaintedAheadInStepsIsThePicturePaintedAtOnce) {
   if (steps) {
     EXPECT_GT(steps, 10) << "a little at a time";
   }
+}
+
+// The renderer's way: the picture handed over in bands from the top, of any heights, after a
+// part was painted ahead, is the picture painted at once.
+TEST(BoardTexture, PaintedAheadInPartAndThenInBandsIsThePicturePaintedAtOnce) {
+  constexpr int kSize = 512;
+  eng::Engine engine(800, 1280, "", 1);
+  game::PaintBoardAhead(kSize);
+  for (int i = 0; i < 3; ++i) engine.RunLater(0);  // a few steps ahead, not all
+  const eng::PictureRef picture = game::BoardPicture(kSize);
+  eng::Image whole{kSize, kSize, std::vector<uint8_t>(size_t(kSize) * kSize * 4)};
+  for (int row = 0, k = 0; row < kSize; ++k) {
+    eng::Image band{kSize, std::min(kSize - row, 7 + 29 * (k % 5)), {}};
+    band.rgba.assign(size_t(kSize) * size_t(band.height) * 4, 0);
+    picture->paintRows(band, kSize, row);
+    std::copy(band.rgba.begin(), band.rgba.end(), whole.rgba.begin() + std::ptrdiff_t(size_t(row) * kSize * 4));
+    row += band.height;
+  }
+  EXPECT_TRUE(whole.rgba == game::PaintBoardTexture(kSize).rgba);
 }
 
 }  // namespace

@@ -360,6 +360,50 @@ TEST_F(RenderTest, ANewScreensPicturesArePaintedInBandsWhileTheLastFrameStays) {
   EXPECT_EQ(px.Count(kW / 2, kH / 2, kW / 2 - 1, kMagenta, 0), (kW - 1) * (kW - 1)) << "painted whole";
 }
 
+// A mesh's picture (the board's face) is painted like the GUI's: in bands while the last frame
+// stays, then the mesh is drawn with all of it.
+TEST_F(RenderTest, AMeshsPictureIsPaintedInBandsWhileTheLastFrameStays) {
+  int bands = 0;
+  auto picture = std::make_shared<eng::Picture>();
+  picture->name = "face";
+  picture->paint = SolidPicture(kMagenta)->paint;
+  picture->paintRows = [&bands](eng::Image& band, int, int) {
+    ++bands;
+    for (size_t i = 0; i < band.rgba.size(); ++i) band.rgba[i] = uint8_t(kMagenta >> (8 * (i % 4)));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  };
+  engine.Register("first", [](eng::Scene& s) { s.camera.clearColor = kClear; });
+  engine.Register("board", [&](eng::Scene& s) {
+    s.camera.clearColor = kClear;
+    auto mesh = std::make_shared<eng::Mesh>(*Square(1.2f, Rgba(255, 255, 255), nullptr, true));
+    mesh->picture = picture;
+    mesh->pictureSize = 256;
+    s.Create("face").mesh = mesh;
+  });
+  engine.LoadSceneNow("first");
+  const auto frame = [&] {
+    engine.Frame(1.0 / 60, {});
+    return renderer->DrawOrHold(engine, kW, kH, 0.001);
+  };
+  ASSERT_TRUE(frame());
+  engine.LoadSceneNow("board");
+  const auto [cx, cy] = ScreenOf({0, 0, 0});
+  Pixels px;
+  int held = 0;
+  while (!frame()) {
+    ++held;
+    ASSERT_LT(held, 200);
+    ASSERT_TRUE(gl->Read(&px.rgba));
+    EXPECT_EQ(px.at(cx, cy), kClear) << "the last frame stays";
+  }
+  EXPECT_GE(held, 2);
+  EXPECT_EQ(bands, held + 1);
+  ASSERT_TRUE(gl->Read(&px.rgba));
+  EXPECT_EQ(px.Count(cx, cy, 5, kMagenta, 2), 121) << "drawn with the whole picture";
+}
+
 // The headless runner's path: a screenshot of the engine's current frame as a PNG file. It
 // makes its own EGL context, so it runs without the fixture's.
 TEST(OffscreenScreenshot, WritesTheFrameAsPngTopRowFirst) {

@@ -68,6 +68,8 @@ int MeshView(const std::string& which, const char* out, float yaw, float pitch) 
                    : which == "marker" ? game::MarkerMesh()
                                        : game::BoardMesh();
   std::printf("%s: %zu vertices, %zu triangles\n", which.c_str(), mesh.vertices.size(), mesh.indices.size() / 3);
+  const eng::ImageRef texture =
+      mesh.picture ? mesh.picture->At(mesh.pictureSize, mesh.pictureSize) : mesh.texture;
   glm::mat3 rot = glm::mat3(glm::rotate(glm::mat4(1), glm::radians(pitch), glm::vec3(1, 0, 0)) *
                             glm::rotate(glm::mat4(1), glm::radians(yaw), glm::vec3(0, 1, 0)));
   glm::vec3 lo(1e9f), hi(-1e9f);
@@ -112,9 +114,9 @@ int MeshView(const std::string& which, const char* out, float yaw, float pitch) 
           glm::vec3 col(v[k]->color & 0xff, (v[k]->color >> 8) & 0xff, (v[k]->color >> 16) & 0xff);
           c += w * col;
         }
-        if (mesh.texture) {  // sample at the interpolated uv
+        if (texture) {  // sample at the interpolated uv
           glm::vec2 uv = w0 * v[0]->uv + w1 * v[1]->uv + w2 * v[2]->uv;
-          const eng::Image& tex = *mesh.texture;
+          const eng::Image& tex = *texture;
           int tx = std::clamp(int(uv.x * tex.width), 0, tex.width - 1), ty = std::clamp(int(uv.y * tex.height), 0, tex.height - 1);
           const uint8_t* tp = &tex.rgba[(size_t(ty) * tex.width + tx) * 4];
           c *= glm::vec3(tp[0], tp[1], tp[2]) / 255.0f;

@@ -192,6 +192,8 @@ struct Renderer::Impl {
   // pixels are ever in memory.
   struct Painting {
     PictureRef picture;
+    bool forMesh = false;  // mipmapped, for a mesh (GpuTexture view), not for the GUI
+    GpuTexture view;       // the texture, for drawing a mesh with it once ready
     GLuint id = 0;     // the texture
     int rowsDone = 0;  // rows of it painted so far
     double secondsPerRow = 0;  // the pace of its last band
@@ -441,6 +443,21 @@ struct Renderer::Impl {
     if (auto it = meshes.find(mesh.get()); it != meshes.end()) it->second.lastUsed = frame;
     if (mesh->texture)
       if (auto it = textures.find(mesh->texture.get()); it != textures.end()) it->second.lastUsed = frame;
+    if (mesh->picture)
+      if (auto it = paintings.find(MeshPaintingKey(*mesh)); it != paintings.end()) it->second.lastUsed = frame;
+  }
+
+  static PaintingKey MeshPaintingKey(const Mesh& mesh) {
+    return PaintingKey{mesh.picture.get(), mesh.pictureSize, mesh.pictureSize};
+  }
+
+  // A mesh's painted picture on the GPU, once all of it is painted (Paint does that).
+  const GpuTexture* PaintedTexture(const Mesh& mesh) {
+    auto it = paintings.find(MeshPaintingKey(mesh));
+    if (it == paintings.end() || !it->second.ready || !it->second.id) return nullptr;
+    it->second.lastUsed = frame;
+    it->second.view.id = it->second.id;
+    return &it->second.view;
   }
 
   void Evict() {
@@ -587,26 +604,32 @@ struct Renderer::Impl {
   // -------------------------------------------------------------------------------------------
   // [SECTION] The frame
 
-  // Paints what the GUI's last pass shows and is not on the GPU yet: all of it, or, with a
-  // budget, bands of it until the budget of this frame is spent (at least one band). True when
-  // every picture is ready.
-  bool Paint(const Gui& gui, double budget) {
+  // Paints what the frame shows and is not on the GPU yet (the pictures of the GUI's last pass
+  // and of the scene's meshes): all of it, or, with a budget, bands of it until the budget of
+  // this frame is spent (at least one band). True when every picture is ready.
+  bool Paint(Engine& engine, double budget) {
     paintUntil = budget > 0 ? Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget))
                             : Clock::time_point::max();
     bool ready = true, painted = false;
-    for (const Gui::Texture2D& t : gui.textures()) {
-      if (!t.picture || t.width <= 0 || t.height <= 0) continue;
-      Painting& p = paintings[PaintingKey{t.picture.get(), t.width, t.height}];
+    auto paint = [&](const PictureRef& picture, int w, int h, bool forMesh) {
+      Painting& p = paintings[PaintingKey{picture.get(), w, h}];
       p.lastUsed = frame;
-      if (p.ready) continue;
-      p.picture = t.picture;
+      if (p.ready) return;
+      p.picture = picture;
+      p.forMesh = forMesh;
       if (painted && Clock::now() >= paintUntil) {
         ready = false;
-        continue;
+        return;
       }
       painted = true;
-      ready &= PaintSome(p, t.width, t.height);
-    }
+      ready &= PaintSome(p, w, h);
+    };
+    if (engine.hasScene())
+      for (const auto& o : engine.scene().objects())
+        if (o->mesh && o->mesh->picture && o->mesh->pictureSize > 0 && !o->destroyed())
+          paint(o->mesh->picture, o->mesh->pictureSize, o->mesh->pictureSize, true);
+    for (const Gui::Texture2D& t : engine.gui.textures())
+      if (t.picture && t.width > 0 && t.height > 0) paint(t.picture, t.width, t.height, false);
     return ready;
   }
 
@@ -622,11 +645,11 @@ struct Renderer::Impl {
   bool PaintSome(Painting& p, int w, int h) {
     const Picture& picture = *p.picture;
     if (!picture.paintRows || (paintUntil == Clock::time_point::max() && !p.id)) {
-      if (picture.paint) p.id = UploadImage(picture.paint(w, h), false);
+      if (picture.paint) p.id = UploadImage(picture.paint(w, h), p.forMesh);
       return p.ready = true;
     }
     if (!p.id) {
-      p.id = NewTexture(w, h, nullptr, false);
+      p.id = NewTexture(w, h, nullptr, p.forMesh);
       p.rowsDone = 0;
       if (!p.id) return p.ready = true;
     }
@@ -648,14 +671,16 @@ struct Renderer::Impl {
       p.rowsDone += band.height;
       p.secondsPerRow = std::chrono::duration<double>(Clock::now() - start).count() / band.height;
     } while (p.rowsDone < h && Clock::now() < paintUntil);
-    return p.ready = p.rowsDone >= h;
+    p.ready = p.rowsDone >= h;
+    if (p.ready && p.forMesh) glGenerateMipmap(GL_TEXTURE_2D);  // from the whole picture
+    return p.ready;
   }
 
   // Draws the frame; with a painting budget (seconds a frame), holds the last frame instead
   // (returns false, draws nothing) while the pictures of this one are still being painted.
   bool Draw(Engine& engine, int fbW, int fbH, double paintBudget) {
     ++frame;
-    const bool ready = Paint(engine.gui, presented ? paintBudget : 0);
+    const bool ready = Paint(engine, presented ? paintBudget : 0);
     if (!ready) {
       ++stats.heldFrames;
       Evict();
@@ -730,7 +755,7 @@ struct Renderer::Impl {
       if (mesh.indices.empty() || mesh.vertices.empty()) continue;
       const GpuMesh* g = MeshFor(o->mesh);
       if (g->count == 0) continue;
-      const GpuTexture* t = Texture(mesh.texture);
+      const GpuTexture* t = mesh.picture ? PaintedTexture(mesh) : Texture(mesh.texture);
       const Mat4 model = glm::translate(Mat4(1.0f), o->position()) * glm::mat4_cast(o->rotation()) *
                          glm::scale(Mat4(1.0f), o->scale);
       const MeshDraw d{g, t, model, glm::dot(o->position() - cam.position, forward)};

@@ -482,8 +482,10 @@ bool Gui::Button(Rect r, const StyleRef& style, std::string_view text) {
   ImGui::SetCurrentContext(ctx_->imgui);
   ImGui::SetCursorScreenPos(ImVec2(px.x, px.y));
   const bool tapped = ImGui::InvisibleButton(NextId('b', r).c_str(), ImVec2(px.w, px.h));
-  // A GUI outside any screen (screen_ 0: no scene has started) guards nothing.
-  const bool pressed = tapped && (screen_ == 0 || (touchScreen_ == screen_ && touchBegan_ - screenStart_ >= kTapGuard - 1e-9));
+  // A GUI outside any screen (screen_ 0: no scene has started) guards nothing, and the first
+  // screen no time: no screen came before it whose taps could fall through.
+  const bool early = screen_ > 1 && touchBegan_ - screenStart_ < kTapGuard - 1e-9;
+  const bool pressed = tapped && (screen_ == 0 || (touchScreen_ == screen_ && !early));
   const bool held = ImGui::IsItemActive() && ImGui::IsItemHovered();
   DrawPicture(px, held && s.pressed ? s.pressed : s.normal);
   DrawText(px, text, s);

@@ -5,7 +5,8 @@
 // the top left. A button reports its press (a tap that ends on it) in the pass that sees it,
 // but only for a touch that began on its own screen, kTapGuard seconds or more after that
 // screen's first frame: quick taps meant for one screen do not fall through to the next one,
-// whose buttons may stand where the old ones stood.
+// whose buttons may stand where the old ones stood. The run's first screen has none before
+// it, and takes a touch that began on it from its first frame on.
 // Headless, the GUI still lays out and takes input; only nothing is drawn. Every pass records
 // what it drew, for the dump.
 #pragma once

@@ -149,6 +149,16 @@ TEST_F(Flow, QuickTapsDoNotFallThroughToTheNextScreen) {
     g->Frames(2);
     EXPECT_EQ(Scene(), presses ? "selectGame" : "mainMenu") << "a touch from " << begin << " s";
   }
+  // The run's first screen has no screen before it: a tap in its first frame presses.
+  NewRun();
+  ASSERT_EQ(Scene(), "welcome");
+  ASSERT_LT(g->engine.gui.screenAge(), 0.05);
+  {
+    const eng::Vec2 at = g->Pixels(layout::Centre(kPlay));
+    g->Tap(at.x, at.y);
+    g->Frame();
+    EXPECT_EQ(Scene(), "mainMenu") << "PLAY taken at once";
+  }
   // A touch that begins on one screen and lifts on the next presses nothing there either.
   NewRun();
   Press(kPlay);

@@ -8,15 +8,14 @@ void AudioSource::Play() {
   if (!clip) return;
   Engine& e = app();
   e.RecordSound(*clip, volume);
-  waiting_ = !clip->ready;
-  if (e.audio && !waiting_) e.audio->Play(object().id(), *clip, volume, loop);
-  playing_ = true;
+  playing_ = waiting_ = true;
+  Update();
 }
 
 void AudioSource::Update() {
-  if (!waiting_ || !clip || !clip->ready) return;
+  if (!waiting_ || !clip || !clip->ready || !app().audio) return;
   waiting_ = false;
-  if (app().audio) app().audio->Play(object().id(), *clip, volume, loop);
+  app().audio->Play(object().id(), *clip, volume, loop);
 }
 
 void AudioSource::Stop() {

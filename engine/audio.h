@@ -34,7 +34,7 @@ class AudioSource : public Component {
   bool loop = true;
   float volume = 1;
 
-  void Play();   // starts `clip` (a clip not ready yet: as soon as it is)
+  void Play();   // starts `clip` (a clip not ready yet, or no device yet: as soon as they are)
   void Stop();   // stops whatever this source plays
   void PlayOneShot(const ClipRef& c, float vol);
   bool playing() const { return playing_; }
@@ -44,7 +44,7 @@ class AudioSource : public Component {
 
  private:
   bool playing_ = false;
-  bool waiting_ = false;  // playing, but the device waits for the clip's samples
+  bool waiting_ = false;  // playing, but not on a device yet: the clip's samples or the device are to come
 };
 
 }  // namespace eng

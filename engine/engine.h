@@ -111,7 +111,7 @@ class Engine {
   Gui gui;
   SettingsStore settings;
   Random random;
-  AudioDevice* audio = nullptr;  // none headless
+  AudioDevice* audio = nullptr;  // none headless; the window's arrives after its first frame
 
  private:
   void ReplaceScene(const std::string& key);

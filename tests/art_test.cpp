@@ -356,4 +356,37 @@ TEST(Art, ScreenMusicIsMadeAStepAtATimeAndPlaysOnceReady) {
   engine.audio = nullptr;
 }
 
+// The window's sound device opens after its first frame, when the screen's music may already
+// play: music playing by then is heard once the device is there, music stopped by then is not,
+// and the dump lists each when it was asked to play, device or not.
+TEST(Art, MusicPlayingBeforeTheSoundDeviceIsHeardOnItOnceItOpens) {
+  const struct {
+    bool stopFirst;
+    std::vector<std::string> heard;
+  } cases[] = {{false, {"music"}}, {true, {}}};
+  for (const auto& c : cases) {
+    eng::Engine engine(800, 1280, "", 1);
+    eng::AudioSource* source = nullptr;
+    engine.Register("screen", [&](eng::Scene& s) {
+      source = &s.Create("music").Add<eng::AudioSource>();
+      auto clip = std::make_shared<eng::Clip>();
+      clip->name = "music";
+      clip->samples.assign(100, 0);
+      source->clip = clip;
+    });
+    engine.LoadSceneNow("screen");
+    source->Play();
+    engine.Frame(1.0 / 60, {});
+    if (c.stopFirst) source->Stop();
+    ListeningDevice device;
+    engine.audio = &device;
+    engine.Frame(1.0 / 60, {});
+    engine.Frame(1.0 / 60, {});
+    EXPECT_EQ(device.played, c.heard) << c.stopFirst;
+    ASSERT_EQ(engine.sounds().size(), 1u);
+    EXPECT_EQ(engine.sounds()[0].clip, "music");
+    engine.audio = nullptr;
+  }
+}
+
 }  // namespace

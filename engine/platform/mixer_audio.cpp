@@ -190,8 +190,9 @@ std::unique_ptr<AudioDevice> OpenMixerAudio() {
     opened = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024);
   }
   if (opened != 0) {
+    // The sound system is left to SDL_Quit at the end of the run: stopping it now would wait
+    // up to a tenth of a second for ALSA's device watcher, in the middle of the game's frames.
     std::fprintf(stderr, "no sound: %s\n", Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   int freq = 0, channels = 0;

@@ -98,17 +98,16 @@ class WindowedRun {
     }
     UpdateSizes();
 
-    audio_ = OpenMixerAudio();
     engine_ = std::make_unique<Engine>(drawW_, drawH_,
                                        options_.settings.empty() ? DefaultSettingsPath() : options_.settings,
                                        options_.seed);
-    engine_->audio = audio_.get();
     // SDL hands the link to the OS's opener directly, never through a shell.
     engine_->urlOpener = [](const std::string& url) {
       if (SDL_OpenURL(url.c_str()) != 0) std::fprintf(stderr, "cannot open a link: %s\n", SDL_GetError());
     };
 #ifdef __EMSCRIPTEN__
     WebAttach(*engine_);
+    OpenAudio();  // the page watches the sound from the first frame on
 #endif
     game_.registerScenes(*engine_);
     if (!engine_->LoadSceneNow(game_.firstScene)) return Fail(1);
@@ -158,10 +157,14 @@ class WindowedRun {
       textInput_ ? SDL_StartTextInput() : SDL_StopTextInput();
 #endif
     }
+    // Natively the sound device opens once the first frame is on screen (opening it can take
+    // longer than drawing the frame); what plays by then starts on it as it arrives.
+    if (shown_ && !audioTried_) OpenAudio();
     // A new screen's pictures are painted a band at a time, at most kPaintBudget a frame;
     // until they are all ready the window keeps showing the last frame, so none stalls. Work
     // spread over frames waits for a frame that paints none.
     if (renderer_->DrawOrHold(e, drawW_, drawH_, kPaintBudget)) {
+      shown_ = true;
       SDL_GL_SwapWindow(window_);
       e.RunLater(kLaterBudget);
     }
@@ -195,6 +198,12 @@ class WindowedRun {
   bool Fail(int code) {
     exitCode_ = code;
     return false;
+  }
+
+  void OpenAudio() {
+    audioTried_ = true;
+    audio_ = OpenMixerAudio();
+    engine_->audio = audio_.get();
   }
 
   bool CreateWindow(int w, int h, int samples) {
@@ -296,6 +305,8 @@ class WindowedRun {
   SDL_TouchID touchId_ = 0;
   SDL_FingerID fingerId_ = 0;
   bool textInput_ = false;
+  bool shown_ = false;       // a frame is on screen
+  bool audioTried_ = false;  // the sound device was opened (or found missing)
   Uint64 last_ = 0;
   int exitCode_ = 0;
 };

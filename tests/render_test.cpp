@@ -404,6 +404,75 @@ TEST_F(RenderTest, AMeshsPictureIsPaintedInBandsWhileTheLastFrameStays) {
   EXPECT_EQ(px.Count(cx, cy, 5, kMagenta, 2), 121) << "drawn with the whole picture";
 }
 
+// Its smaller levels are made band by band on the way: the face drawn small (several texels a
+// pixel) looks the same as when painted at once, and every level is the mean of the one below
+// (stripes one texel wide, across and down, come out as an even grey).
+TEST_F(RenderTest, AMeshsPicturePaintedInBandsIsMipmappedLikeOnePaintedAtOnce) {
+  const auto texel = [](int x, int y, uint8_t* p) {
+    p[0] = uint8_t(x * 7 + y * 3), p[1] = (y % 2) ? 255 : 0, p[2] = (x % 2) ? 255 : 0, p[3] = 255;
+  };
+  auto whole = std::make_shared<eng::Picture>();
+  whole->name = "whole";
+  whole->paint = [&](int w, int h) {
+    eng::Image img;
+    img.width = w, img.height = h;
+    img.rgba.resize(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) texel(x, y, &img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4]);
+    return img;
+  };
+  auto banded = std::make_shared<eng::Picture>(*whole);
+  banded->name = "banded";
+  int bands = 0;
+  banded->paintRows = [&](eng::Image& band, int, int y0) {
+    ++bands;
+    for (int y = 0; y < band.height; ++y)
+      for (int x = 0; x < band.width; ++x)
+        texel(x, y0 + y, &band.rgba[(size_t(y) * size_t(band.width) + size_t(x)) * 4]);
+  };
+  eng::PictureRef shown;
+  engine.Register("first", [](eng::Scene& s) { s.camera.clearColor = kClear; });
+  engine.Register("face", [&](eng::Scene& s) {
+    s.camera.clearColor = kClear;
+    auto mesh = std::make_shared<eng::Mesh>(*Square(0.5f, Rgba(255, 255, 255), nullptr, true));
+    mesh->picture = shown;
+    mesh->pictureSize = 256;
+    s.Create("face").mesh = mesh;
+  });
+  const auto draw = [&](const eng::PictureRef& picture, Pixels* px) {
+    engine.LoadSceneNow("first");
+    engine.Frame(1.0 / 60, {});
+    ASSERT_TRUE(renderer->DrawOrHold(engine, kW, kH, 0.0002));
+    shown = picture;
+    engine.LoadSceneNow("face");
+    for (int frames = 0;; ++frames) {
+      ASSERT_LT(frames, 500);
+      engine.Frame(1.0 / 60, {});
+      if (renderer->DrawOrHold(engine, kW, kH, 0.0002)) break;
+    }
+    ASSERT_TRUE(gl->Read(&px->rgba));
+  };
+  Pixels atOnce, inBands;
+  draw(whole, &atOnce);
+  draw(banded, &inBands);
+  EXPECT_GE(bands, 3);
+  const auto [x0, y0] = ScreenOf({-0.5f, 0.5f, 0});
+  const auto [x1, y1] = ScreenOf({0.5f, -0.5f, 0});
+  ASSERT_GT(x1 - x0, 8);
+  ASSERT_LT(x1 - x0, 256 / 3) << "drawn small, from the smaller levels";
+  int differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) differing += !Pixels::Near(atOnce.at(x, y), inBands.at(x, y), 2);
+  EXPECT_EQ(differing, 0);
+  int striped = 0;
+  for (int y = y0 + 2; y < y1 - 2; ++y)
+    for (int x = x0 + 2; x < x1 - 2; ++x) {
+      const uint32_t c = inBands.at(x, y);
+      striped += std::abs(int(c >> 8 & 0xff) - 128) > 3 || std::abs(int(c >> 16 & 0xff) - 128) > 3;
+    }
+  EXPECT_EQ(striped, 0);
+}
+
 // The headless runner's path: a screenshot of the engine's current frame as a PNG file. It
 // makes its own EGL context, so it runs without the fixture's.
 TEST(OffscreenScreenshot, WritesTheFrameAsPngTopRowFirst) {

@@ -9,6 +9,7 @@
 #include <imgui_internal.h>  // ImTextCharFromUtf8
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -187,6 +188,13 @@ struct Renderer::Impl {
     bool hasAlpha = false;
     int64_t lastUsed = 0;
   };
+  // The levels of a mipmapped texture as its rows come (see AddRows): rows done at each level,
+  // and at each a row still waiting for the one below it. Empty: no levels made this way.
+  struct MipChain {
+    std::vector<int> levelRows;
+    std::vector<std::vector<uint8_t>> unpaired;
+    explicit MipChain(int levels = 0) : levelRows(size_t(levels), 0), unpaired(size_t(levels)) {}
+  };
   // A GUI picture's painting at one size, on the GPU. A picture shown at two sizes keeps both
   // here. A picture painted band by band goes to its texture a band at a time: only one band's
   // pixels are ever in memory.
@@ -199,6 +207,7 @@ struct Renderer::Impl {
     double secondsPerRow = 0;  // the pace of its last band
     bool ready = false;
     int64_t lastUsed = 0;
+    MipChain mips;  // a mipmapped painting's levels, made from its bands on the way
   };
   struct PaintingKey {
     const Picture* picture;
@@ -363,19 +372,60 @@ struct Renderer::Impl {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, oneChannel ? 1 : 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, oneChannel ? GL_R8 : GL_RGBA8, w, h, 0, oneChannel ? GL_RED : GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels);
+    const int levels = forMesh && !oneChannel ? MipLevels(w, h) : 0;
+    if (levels > 0) {
+      glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, w, h);
+      if (pixels) {
+        MipChain chain(levels);
+        AddRows(chain, 0, w, pixels, h);
+      }
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, oneChannel ? GL_R8 : GL_RGBA8, w, h, 0, oneChannel ? GL_RED : GL_RGBA,
+                   GL_UNSIGNED_BYTE, pixels);
+      if (forMesh && pixels) glGenerateMipmap(GL_TEXTURE_2D);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (forMesh) {
-      glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, forMesh ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     return id;
+  }
+
+  // Levels down to one pixel of a square texture whose side is a power of two; 0 otherwise.
+  static int MipLevels(int w, int h) {
+    if (w != h || w <= 0 || (w & (w - 1)) != 0) return 0;
+    return int(std::bit_width(unsigned(w)));
+  }
+
+  // Puts `rows` rows of `level` (`width` texels wide) into the bound texture below those done,
+  // and makes the next level's rows from them as they pair up: each texel of the next level
+  // the mean of the 2 × 2 below it, as glGenerateMipmap would make it, but here and a band at
+  // a time. (A GL's own mipmapping can cost more than a frame: a software GL compiles its
+  // shaders for it on first use, and a whole picture's levels come at once after its last
+  // band.)
+  static void AddRows(MipChain& chain, int level, int width, const uint8_t* rgba, int rows) {
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, chain.levelRows[level], width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    chain.levelRows[level] += rows;
+    if (level + 1 >= int(chain.levelRows.size())) return;
+    const size_t rowBytes = size_t(width) * 4;
+    std::vector<uint8_t>& waiting = chain.unpaired[level];
+    std::vector<uint8_t> next;
+    next.reserve(rowBytes / 2 * size_t(rows / 2 + 1));
+    for (int r = 0; r < rows; ++r) {
+      const uint8_t* row = rgba + size_t(r) * rowBytes;
+      if (waiting.empty()) {
+        waiting.assign(row, row + rowBytes);
+        continue;
+      }
+      for (int x = 0; x < width / 2; ++x)
+        for (int c = 0; c < 4; ++c) {
+          const size_t a = size_t(x) * 8 + size_t(c), b = a + 4;
+          next.push_back(uint8_t((waiting[a] + waiting[b] + row[a] + row[b] + 2) / 4));
+        }
+      waiting.clear();
+    }
+    if (!next.empty()) AddRows(chain, level + 1, width / 2, next.data(), int(next.size() / (rowBytes / 2)));
   }
 
   // A mesh's texture on the GPU, uploaded mipmapped the first time it is asked for.
@@ -652,6 +702,7 @@ struct Renderer::Impl {
       p.id = NewTexture(w, h, nullptr, p.forMesh);
       p.rowsDone = 0;
       if (!p.id) return p.ready = true;
+      p.mips = MipChain(p.forMesh ? MipLevels(w, h) : 0);
     }
     glBindTexture(GL_TEXTURE_2D, p.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -667,12 +718,16 @@ struct Renderer::Impl {
       band.width = w, band.height = std::min(h - p.rowsDone, rows);
       band.rgba.assign(size_t(w) * size_t(band.height) * 4, 0);
       picture.paintRows(band, h, p.rowsDone);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.rowsDone, w, band.height, GL_RGBA, GL_UNSIGNED_BYTE, band.rgba.data());
+      if (!p.mips.levelRows.empty())
+        AddRows(p.mips, 0, w, band.rgba.data(), band.height);
+      else
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.rowsDone, w, band.height, GL_RGBA, GL_UNSIGNED_BYTE, band.rgba.data());
       p.rowsDone += band.height;
       p.secondsPerRow = std::chrono::duration<double>(Clock::now() - start).count() / band.height;
     } while (p.rowsDone < h && Clock::now() < paintUntil);
     p.ready = p.rowsDone >= h;
-    if (p.ready && p.forMesh) glGenerateMipmap(GL_TEXTURE_2D);  // from the whole picture
+    if (p.ready && p.forMesh && p.mips.levelRows.empty()) glGenerateMipmap(GL_TEXTURE_2D);  // from the whole picture
+    if (p.ready) p.mips = MipChain();
     return p.ready;
   }
 

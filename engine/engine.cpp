@@ -175,11 +175,19 @@ void Engine::Later(const void* key, std::function<bool()> step) {
   later_.emplace_back(key, std::move(step));
 }
 
+// The jobs take turns, a step each, from where the last call stopped: a long job (a screen's
+// music) does not hold back the others (the board's face, the colliders a match starts with).
 bool Engine::RunLater(double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   do {
     if (later_.empty()) return false;
-    if (later_.front().second()) later_.erase(later_.begin());
+    if (laterNext_ >= later_.size()) laterNext_ = 0;
+    // Out of the queue while it runs: a step may queue another job.
+    std::function<bool()> step = std::move(later_[laterNext_].second);
+    if (step())
+      later_.erase(later_.begin() + std::ptrdiff_t(laterNext_));
+    else
+      later_[laterNext_++].second = std::move(step);
   } while (std::chrono::steady_clock::now() < until);
   return !later_.empty();
 }

@@ -94,8 +94,9 @@ class Engine {
   void RecordSound(const Clip& clip, float volume);
 
   // Work spread over the frames (a long synthesis that must not stall one): `step` does a
-  // little each call and returns true once it is done. A job is queued once per `key`. The
-  // window runs steps after drawing, RunLater(seconds) at a time (at least one step);
+  // little each call and returns true once it is done. A job is queued once per `key`; the
+  // jobs take turns. The window runs steps after drawing, RunLater(seconds) at a time (at
+  // least one step);
   // headless runs none, as nothing it does needs them.
   void Later(const void* key, std::function<bool()> step);
   // Runs queued steps for about `seconds`; true while work is left.
@@ -125,6 +126,7 @@ class Engine {
   int64_t sceneLoads_ = 0;
   std::vector<SoundRecord> sounds_;
   std::vector<std::pair<const void*, std::function<bool()>>> later_;
+  size_t laterNext_ = 0;  // the job whose turn it is
   std::vector<std::string> openedUrls_;
 };
 

@@ -72,6 +72,25 @@ TEST_F(EngineFixture, RoutineOfAReplacedSceneNeverRunsAgain) {
   EXPECT_EQ(resumes, 0);
 }
 
+// Work spread over frames: the queued jobs take turns a step each, across calls, so that a
+// long one (a screen's music) does not hold back a short one queued after it; a job queued
+// twice under one key runs once; a step may queue another job.
+TEST_F(EngineFixture, LaterJobsTakeTurnsAStepEach) {
+  std::string order;
+  int longSteps = 0, shortSteps = 0;
+  const int longKey = 0, shortKey = 0, queuedKey = 0;
+  engine.Later(&longKey, [&] { order += 'L'; return ++longSteps == 5; });
+  engine.Later(&shortKey, [&] {
+    order += 'S';
+    if (shortSteps == 0) engine.Later(&queuedKey, [&] { order += 'Q'; return true; });
+    return ++shortSteps == 2;
+  });
+  engine.Later(&shortKey, [&] { order += 'X'; return true; });
+  while (engine.RunLater(0)) {
+  }
+  EXPECT_EQ(order, "LSQLSLLL");
+}
+
 TEST_F(EngineFixture, UnknownSceneKeepsTheCurrentOne) {
   engine.Register("pVp", [](eng::Scene& s) { s.Create("x"); });
   EXPECT_TRUE(engine.LoadSceneNow("pvp"));

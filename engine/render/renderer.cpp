@@ -687,7 +687,10 @@ struct Renderer::Impl {
   // picture's last band (its first band a few rows, to learn that pace), within these bounds.
   // A picture costs very different times a row (a plain backdrop, a caption with its outline
   // and shadow), and one band is never cut short: small bands keep a frame near its budget.
-  static constexpr int kFirstBandRows = 16, kMinBandRows = 8, kMaxBandRows = 128;
+  // Where a caption starts, rows can cost four times those of the band before (seen: 0.11 to
+  // 0.47 ms a row of 1081 pixels in a phone's browser); at most 48 rows keeps such a band
+  // within a frame.
+  static constexpr int kFirstBandRows = 16, kMinBandRows = 8, kMaxBandRows = 48;
 
   // Goes on painting `p` until it is done or the frame's painting time is over, each band
   // straight to its texture. Without a budget (the first frame), or when it cannot be painted

@@ -4,6 +4,8 @@
 // is made once per screen, a step a frame (ScreenMusic).
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -69,39 +71,44 @@ struct Track {
   }
 };
 
+// Samples of a note `seconds` long with its release.
+int NoteLength(float seconds, float release) { return int(seconds * kRate) + int(release * kRate); }
+
 // A note of a few harmonics under an attack / exponential-decay envelope. `partials` gives
-// each harmonic's level; higher ones die away faster, as in struck and plucked things.
+// each harmonic's level; higher ones die away faster, as in struck and plucked things. Only
+// its samples [from, to) are added (all by default), so that a long note can be made in parts.
 void Note(Track& t, float start, float seconds, float freq, float level, float attack, float decay,
-          std::initializer_list<float> partials, float release = 0.02f) {
+          const std::vector<float>& partials, float release = 0.02f, int from = 0, int to = INT_MAX) {
   const int i0 = int(start * kRate), n = int(seconds * kRate), nr = int(release * kRate);
-  // Each harmonic reads a sine table with a 32-bit phase that wraps by itself; its level
-  // falls in steps of 32 samples, too small to hear.
+  to = std::min(to, n + nr);
+  if (from >= to) return;
+  // Each harmonic reads a sine table with a 32-bit phase that wraps by itself (so that at
+  // sample i it is i steps on); its level falls in steps of 32 samples, too small to hear.
   const std::vector<float>& table = SineTable();
-  std::vector<float> out(static_cast<size_t>(n + nr));
+  std::vector<float> out(static_cast<size_t>(to - from));
   int h = 1;
   for (float p : partials) {
     const double f = double(freq) * h++;
     if (f >= kRate * 0.45 || p <= 0) continue;
     const uint32_t inc = uint32_t(f / kRate * 4294967296.0);
-    const float fall = std::exp(-32.f / (decay * kRate / float(h - 1)));
-    uint32_t phase = 0;
-    float amp = p;
-    for (int i0b = 0; i0b < n + nr; i0b += 32) {
-      const int end = std::min(n + nr, i0b + 32);
-      for (int i = i0b; i < end; ++i) {
-        out[size_t(i)] += amp * table[phase >> kTableShift];
+    const double fall = std::exp(-32.0 / (double(decay) * kRate / double(h - 1)));
+    uint32_t phase = inc * uint32_t(from);
+    for (int b = from / 32; b * 32 < to; ++b) {
+      const float amp = float(double(p) * std::pow(fall, b));
+      const int end = std::min(to, b * 32 + 32);
+      for (int i = std::max(from, b * 32); i < end; ++i) {
+        out[size_t(i - from)] += amp * table[phase >> kTableShift];
         phase += inc;
       }
-      amp *= fall;
     }
   }
   const int na = std::max(1, int(attack * kRate));
-  for (int i = 0; i < n + nr; ++i) {
+  for (int i = from; i < to; ++i) {
     float a = i < na ? float(i) / float(na) : 1.f;
     if (i >= n) a *= 1.f - float(i - n) / float(std::max(nr, 1));  // a short release, no click
-    out[size_t(i)] *= a * level;
+    out[size_t(i - from)] *= a * level;
   }
-  t.Mix(i0, out);
+  t.Mix(i0 + from, out);
 }
 
 // A plucked string (Karplus-Strong): a burst of noise circulating in a delay line one period
@@ -129,6 +136,30 @@ void Pluck(Track& t, float start, float seconds, float freq, float level, Noise&
   t.Mix(i0, out);
 }
 
+// The loudest of the track's samples [from, to), at least `top`.
+float Loudest(const Track& t, int from, int to, float top) {
+  for (int i = from; i < to; ++i) top = std::max(top, std::fabs(t.s[size_t(i)]));
+  return top;
+}
+
+// The track's samples [from, to), scaled so that `top` comes to `peak` of full scale, rounded
+// to 16 bits into the clip.
+void ToClip(const Track& t, float top, float peak, int from, int to, eng::Clip& clip) {
+  const float k = top > 0 ? peak * 32767.f / top : 0.f;
+  clip.samples.resize(t.s.size());
+  for (int i = from; i < to; ++i) {
+    float v = std::clamp(t.s[size_t(i)] * k, -32767.f, 32767.f);
+    clip.samples[size_t(i)] = int16_t(v < 0 ? v - 0.5f : v + 0.5f);
+  }
+}
+
+std::shared_ptr<eng::Clip> NewClip(std::string name) {
+  auto clip = std::make_shared<eng::Clip>();
+  clip->name = std::move(name);
+  clip->sampleRate = kRate;
+  return clip;
+}
+
 // Fades the ends (unless the track loops), scales the loudest sample to `peak` of full scale
 // and rounds to 16 bits.
 eng::ClipRef Finish(std::string name, Track& t, float peak) {
@@ -139,17 +170,8 @@ eng::ClipRef Finish(std::string name, Track& t, float peak) {
       t.s[size_t(i)] *= g;
       t.s[size_t(n - 1 - i)] *= g;
     }
-  float top = 0;
-  for (float v : t.s) top = std::max(top, std::fabs(v));
-  const float k = top > 0 ? peak * 32767.f / top : 0.f;
-  auto clip = std::make_shared<eng::Clip>();
-  clip->name = std::move(name);
-  clip->sampleRate = kRate;
-  clip->samples.resize(t.s.size());
-  for (int i = 0; i < n; ++i) {
-    float v = std::clamp(t.s[size_t(i)] * k, -32767.f, 32767.f);
-    clip->samples[size_t(i)] = int16_t(v < 0 ? v - 0.5f : v + 0.5f);
-  }
+  auto clip = NewClip(std::move(name));
+  ToClip(t, Loudest(t, 0, n, 0), peak, 0, n, *clip);
   return clip;
 }
 
@@ -214,68 +236,90 @@ eng::ClipRef LoseSound(std::string name) {
 
 namespace {
 
-// The menu music, made a step at a time (each a millisecond or two): four bars at 100 beats a
-// minute (9.6 s), I - vi - IV - V with a soft pad, a plucked arpeggio in eighths, a round bass
-// on beats one and three and a brushed off-beat. Made at once or over several frames, the
-// samples are the same.
+// The menu music, made a step at a time (each well under a millisecond on a computer): four
+// bars at 100 beats a minute (9.6 s), I - vi - IV - V with a soft pad, a plucked arpeggio in
+// eighths, a round bass on beats one and three and a brushed off-beat. The score is written out
+// as its steps, in order; made at once or over several frames, the samples are the same.
 struct MusicMaker {
   static constexpr float kBeat = 0.6f;
-  static constexpr int kParts = 6;  // a bar: three pad notes, the bass, the plucks, the brush
-  static constexpr int kSteps = 4 * kParts + 1;  // then the finish
+  static constexpr int kSamples = int(16 * kBeat * kRate);  // as the track has them
+  static constexpr int kNotePiece = 16384, kFinishPiece = 65536;  // samples a step
   std::string name;
   float key;
   Noise noise;
   std::unique_ptr<Track> t;  // made on the first step
-  int step = 0;
+  float top = 0;             // the loudest sample, once the notes are in
+  std::shared_ptr<eng::Clip> clip;
+  std::vector<std::function<void()>> score;
+  size_t step = 0;
 
   MusicMaker(std::string n, int variant) : name(std::move(n)), noise{0xc0ffee11u + uint32_t(variant)} {
     static constexpr int kShift[] = {0, 2, -3, 5};
-    key = 60.f + float(kShift[((variant % 4) + 4) % 4]);
-  }
-
-  // One step; the clip once the last is done, else null.
-  eng::ClipRef Step() {
-    if (!t) t = std::make_unique<Track>(16 * kBeat, true);
     static constexpr float kChords[4][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
-    const int bar = step / kParts, part = step % kParts;
-    ++step;
-    if (bar < 4) {
+    key = 60.f + float(kShift[((variant % 4) + 4) % 4]);
+    score.push_back([this] { t = std::make_unique<Track>(16 * kBeat, true); });
+    for (int bar = 0; bar < 4; ++bar) {
       const float t0 = float(bar) * 4 * kBeat;
       const float* c = kChords[bar];
-      if (part < 3) {  // the pad swells in and overlaps the next bar a little
-        Note(*t, t0, 4 * kBeat, Midi(key + c[part]), 0.16f, 0.35f, 6.f, {1, 0.18f, 0.05f}, 0.5f);
-      } else if (part == 3) {
-        for (int beat : {0, 2})
-          Note(*t, t0 + float(beat) * kBeat, 1.1f, Midi(key - 12 + c[0]), 0.45f, 0.008f, 0.35f, {1, 0.25f, 0.08f}, 0.1f);
-      } else if (part == 4) {
-        const int pattern[8] = {0, 1, 2, 1, 3, 1, 2, 1};  // root, third, fifth, third, octave, ...
-        for (int e = 0; e < 8; ++e) {
-          float m = pattern[e] == 3 ? c[0] + 12 : c[pattern[e]];
+      for (int part = 0; part < 3; ++part)  // the pad swells in and overlaps the next bar a little
+        NoteInSteps(t0, 4 * kBeat, Midi(key + c[part]), 0.16f, 0.35f, 6.f, {1, 0.18f, 0.05f}, 0.5f);
+      for (int beat : {0, 2})  // the bass
+        NoteInSteps(t0 + float(beat) * kBeat, 1.1f, Midi(key - 12 + c[0]), 0.45f, 0.008f, 0.35f, {1, 0.25f, 0.08f}, 0.1f);
+      static constexpr int kPattern[8] = {0, 1, 2, 1, 3, 1, 2, 1};  // root, third, fifth, third, octave, ...
+      for (int e = 0; e < 8; ++e) {  // the arpeggio
+        const float m = kPattern[e] == 3 ? c[0] + 12 : c[kPattern[e]];
+        score.push_back([this, t0, e, m] {
           Pluck(*t, t0 + float(e) * kBeat / 2, 0.9f, Midi(key + 12 + m), e % 2 ? 0.2f : 0.28f, noise);
-        }
-      } else {
-        for (int beat = 0; beat < 4; ++beat) {  // a brush on the "and" of every beat
-          const int i0 = int((t0 + (float(beat) + 0.5f) * kBeat) * kRate);
-          float hp = 0, prev = 0;
-          for (int i = 0; i < kRate / 12; ++i) {
-            float w = noise.Next();
-            hp = 0.7f * (hp + w - prev);
-            prev = w;
-            float a = std::min(1.f, float(i) / 200.f) * std::exp(-float(i) / (kRate * 0.018f));
-            t->Add(i0 + i, hp * a * 0.05f);
-          }
-        }
+        });
       }
-      return nullptr;
+      score.push_back([this, t0] { Brush(t0); });
     }
-    // Start the loop where the music crosses zero (a turn of the circle changes nothing in a
-    // seamless loop): then its very first play does not begin with a click either.
+    score.push_back([this] { StartAtAZeroCrossing(); });
+    for (int from = 0; from < kSamples; from += kFinishPiece)
+      score.push_back([this, from] { top = Loudest(*t, from, std::min(kSamples, from + kFinishPiece), top); });
+    score.push_back([this] { clip = NewClip(name); });
+    for (int from = 0; from < kSamples; from += kFinishPiece)
+      score.push_back([this, from] { ToClip(*t, top, 0.7f, from, std::min(kSamples, from + kFinishPiece), *clip); });
+  }
+
+  // A note, made kNotePiece samples a step.
+  void NoteInSteps(float start, float seconds, float freq, float level, float attack, float decay,
+                   std::vector<float> partials, float release) {
+    for (int from = 0; from < NoteLength(seconds, release); from += kNotePiece)
+      score.push_back([=, this] {
+        Note(*t, start, seconds, freq, level, attack, decay, partials, release, from, from + kNotePiece);
+      });
+  }
+
+  // A brush on the "and" of every beat of the bar from t0.
+  void Brush(float t0) {
+    for (int beat = 0; beat < 4; ++beat) {
+      const int i0 = int((t0 + (float(beat) + 0.5f) * kBeat) * kRate);
+      float hp = 0, prev = 0;
+      for (int i = 0; i < kRate / 12; ++i) {
+        float w = noise.Next();
+        hp = 0.7f * (hp + w - prev);
+        prev = w;
+        float a = std::min(1.f, float(i) / 200.f) * std::exp(-float(i) / (kRate * 0.018f));
+        t->Add(i0 + i, hp * a * 0.05f);
+      }
+    }
+  }
+
+  // Starts the loop where the music crosses zero (a turn of the circle changes nothing in a
+  // seamless loop): then its very first play does not begin with a click either.
+  void StartAtAZeroCrossing() {
     const int search = kRate / 20;
     int best = 0;
     for (int i = 0; i + 1 < search; ++i)
       if ((t->s[size_t(i)] <= 0) != (t->s[size_t(i + 1)] <= 0) && std::fabs(t->s[size_t(i + 1)]) < std::fabs(t->s[size_t(best)])) best = i + 1;
     std::rotate(t->s.begin(), t->s.begin() + best, t->s.end());
-    eng::ClipRef clip = Finish(name, *t, 0.7f);
+  }
+
+  // One step; the clip once the last is done, else null.
+  eng::ClipRef Step() {
+    if (step < score.size()) score[step++]();
+    if (step < score.size()) return nullptr;
     t.reset();
     return clip;
   }

@@ -1,7 +1,10 @@
 #include "scenes/stage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/text.h"
@@ -50,9 +53,49 @@ eng::Mesh WallMesh(float half) {
   return Quad(canvas.Release(), half, 0);
 }
 
+constexpr float kRegionThickness = 0.01f;
+
+// What every stage is made of, made once and kept (and made ahead, in the menus, by
+// PrepareStageAhead): the meshes, the dart's sound and the colliders' shapes.
+const eng::MeshRef& DartMeshOf(uint32_t flightColor) {
+  static std::map<uint32_t, eng::MeshRef> made;
+  eng::MeshRef& mesh = made[flightColor];
+  if (!mesh) mesh = std::make_shared<const eng::Mesh>(DartMesh(flightColor));
+  return mesh;
+}
+
+const eng::ClipRef& DartHitSound() {
+  static const eng::ClipRef hit = art::HitSound();
+  return hit;
+}
+
+// The wall stands kWallBehindBoard behind the board, wide enough to fill any screen.
+constexpr float kWallBehindBoard = 68;
+const eng::MeshRef& Wall() {
+  static const eng::MeshRef wall =
+      std::make_shared<const eng::Mesh>(WallMesh(3.47f * (kWallBehindBoard + kCameraToBoard) * kViewHalfWidth));
+  return wall;
+}
+
+// The board's mesh, its picture at the size the screen shows it at; made again for another size.
+const eng::MeshRef& BoardMeshOf(int faceSize) {
+  static eng::MeshRef mesh;
+  if (!mesh || mesh->picture != BoardPicture(faceSize)) mesh = std::make_shared<const eng::Mesh>(BoardMesh(faceSize));
+  return mesh;
+}
+
+const std::vector<eng::Shape>& RegionShapes() {
+  static const std::vector<eng::Shape> shapes = [] {
+    std::vector<eng::Shape> all;
+    for (const Region& region : BoardRegions()) all.push_back(RegionShape(region, kRegionThickness, kBoardScale));
+    return all;
+  }();
+  return shapes;
+}
+
 eng::Prefab DartPrefab(uint32_t flightColor) {
-  auto mesh = std::make_shared<const eng::Mesh>(DartMesh(flightColor));
-  auto hit = art::HitSound();
+  const eng::MeshRef& mesh = DartMeshOf(flightColor);
+  const eng::ClipRef& hit = DartHitSound();
   return [mesh, hit](eng::Object& o) {
     o.mesh = mesh;
     o.scale = eng::Vec3(kDartScale);
@@ -73,7 +116,6 @@ eng::Prefab DartPrefab(uint32_t flightColor) {
 }  // namespace
 
 namespace {
-constexpr float kRegionThickness = 0.01f;
 
 // The camera of every stage (see stage.h): far back at the bull's height, looking straight at
 // it. The vertical view keeps the proportions of a 50-degree lens with a 35-degree minimum
@@ -102,12 +144,23 @@ int BoardTextureSizeNow() {
 
 void PrepareStageAhead() {
   PaintBoardAhead(BoardTextureSizeNow());
-  static size_t prepared = 0;  // regions whose colliders are made
-  if (!eng::Engine::exists() || prepared >= BoardRegions().size()) return;
-  eng::app().Later(&prepared, [] {
-    for (int n = 0; n < 4 && prepared < BoardRegions().size(); ++n, ++prepared)
-      eng::Physics::Prepare(RegionShape(BoardRegions()[prepared], kRegionThickness, kBoardScale));
-    return prepared >= BoardRegions().size();
+  // A step each: the meshes, the dart's sound, the regions' shapes, then their colliders
+  // (the physics keeps their hulls), four regions a step.
+  static const std::vector<std::function<void()>> steps = [] {
+    std::vector<std::function<void()>> all = {
+        [] { BoardMeshOf(BoardTextureSizeNow()); }, [] { Wall(); }, [] { DartMeshOf(art::kDartFlights1); },
+        [] { DartMeshOf(art::kDartFlights2); },     [] { DartHitSound(); }, [] { RegionShapes(); }};
+    for (size_t first = 0; first < BoardRegions().size(); first += 4)
+      all.push_back([first] {
+        for (size_t i = first; i < std::min(first + 4, RegionShapes().size()); ++i) eng::Physics::Prepare(RegionShapes()[i]);
+      });
+    return all;
+  }();
+  static size_t done = 0;
+  if (!eng::Engine::exists() || done >= steps.size()) return;
+  eng::app().Later(&done, [] {
+    steps[done++]();
+    return done >= steps.size();
   });
 }
 
@@ -122,29 +175,20 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag,
   scene.lightDirection = {0.35f, -0.45f, 1.0f};
   scene.physics().SetGravity({0, -kGravity, 0});
 
-  // The wall stands 68 units behind the board, wide enough to fill any screen.
-  const float wallZ = stage.boardZ + 68;
-  static const auto wallMesh =
-      std::make_shared<const eng::Mesh>(WallMesh(3.47f * (wallZ - scene.camera.position.z) * kViewHalfWidth));
   eng::Object& wall = scene.Create("wall");
-  wall.mesh = wallMesh;
-  wall.SetPosition(origin + eng::Vec3(0, 0, wallZ));
+  wall.mesh = Wall();
+  wall.SetPosition(origin + eng::Vec3(0, 0, stage.boardZ + kWallBehindBoard));
 
   // The board: one visible object, and one static collider per region name.
-  // Its picture at the size the screen shows it at; the mesh is made again for another size.
-  static eng::MeshRef boardMesh;
-  const int faceSize = BoardTextureSizeNow();
-  if (!boardMesh || boardMesh->picture != BoardPicture(faceSize))
-    boardMesh = std::make_shared<const eng::Mesh>(BoardMesh(faceSize));
   eng::Object& board = scene.Create("board");
-  board.mesh = boardMesh;
+  board.mesh = BoardMeshOf(BoardTextureSizeNow());
   board.scale = eng::Vec3(kBoardScale);
   board.SetPosition(origin + eng::Vec3(0, 0, stage.boardZ));
-  for (const Region& region : BoardRegions()) {
-    eng::Object& o = scene.Create(region.name);
+  for (size_t i = 0; i < BoardRegions().size(); ++i) {
+    eng::Object& o = scene.Create(BoardRegions()[i].name);
     o.SetPosition(board.position());
     eng::BodyDesc desc;
-    desc.shape = RegionShape(region, kRegionThickness, kBoardScale);
+    desc.shape = RegionShapes()[i];
     desc.mass = 0;
     scene.physics().Add(o, desc);
   }

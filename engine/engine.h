@@ -95,9 +95,8 @@ class Engine {
 
   // Work spread over the frames (a long synthesis that must not stall one): `step` does a
   // little each call and returns true once it is done. A job is queued once per `key`; the
-  // jobs take turns. The window runs steps after drawing, RunLater(seconds) at a time (at
-  // least one step);
-  // headless runs none, as nothing it does needs them.
+  // jobs take turns. The window runs steps after each frame, drawn or held, RunLater(seconds)
+  // at a time (at least one step); headless runs none, as nothing it does needs them.
   void Later(const void* key, std::function<bool()> step);
   // Runs queued steps for about `seconds`; true while work is left.
   bool RunLater(double seconds);

@@ -162,12 +162,13 @@ class WindowedRun {
     if (shown_ && !audioTried_) OpenAudio();
     // A new screen's pictures are painted a band at a time, at most kPaintBudget a frame;
     // until they are all ready the window keeps showing the last frame, so none stalls. Work
-    // spread over frames waits for a frame that paints none.
+    // spread over frames goes on in every frame, held or drawn: what the next screens need
+    // (the board, the colliders, their music) is made while this one's pictures are painted.
     if (renderer_->DrawOrHold(e, drawW_, drawH_, kPaintBudget)) {
       shown_ = true;
       SDL_GL_SwapWindow(window_);
-      e.RunLater(kLaterBudget);
     }
+    if (shown_) e.RunLater(kLaterBudget);
 #ifdef __EMSCRIPTEN__
     WebFrameDone(e, double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency()));
 #else

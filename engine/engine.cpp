@@ -169,25 +169,30 @@ bool Engine::OpenUrl(std::string_view url) {
 
 void Engine::RecordSound(const Clip& clip, float volume) { sounds_.push_back({clock.realTime, clip.name, volume}); }
 
-void Engine::Later(const void* key, std::function<bool()> step) {
+void Engine::Later(const void* key, std::function<bool()> step, bool first) {
   for (const auto& job : later_)
-    if (job.first == key) return;
-  later_.emplace_back(key, std::move(step));
+    if (job.key == key) return;
+  later_.push_back({key, std::move(step), first});
 }
 
 // The jobs take turns, a step each, from where the last call stopped: a long job (a screen's
-// music) does not hold back the others (the board's face, the colliders a match starts with).
+// music) does not hold back the others. A job queued first goes before them all.
 bool Engine::RunLater(double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   do {
     if (later_.empty()) return false;
+    const auto urgent = std::find_if(later_.begin(), later_.end(), [](const LaterJob& j) { return j.first; });
     if (laterNext_ >= later_.size()) laterNext_ = 0;
+    const size_t i = urgent != later_.end() ? size_t(urgent - later_.begin()) : laterNext_;
     // Out of the queue while it runs: a step may queue another job.
-    std::function<bool()> step = std::move(later_[laterNext_].second);
-    if (step())
-      later_.erase(later_.begin() + std::ptrdiff_t(laterNext_));
-    else
-      later_[laterNext_++].second = std::move(step);
+    std::function<bool()> step = std::move(later_[i].step);
+    if (step()) {
+      later_.erase(later_.begin() + std::ptrdiff_t(i));
+      if (i < laterNext_) --laterNext_;
+    } else {
+      later_[i].step = std::move(step);
+      if (i == laterNext_) ++laterNext_;
+    }
   } while (std::chrono::steady_clock::now() < until);
   return !later_.empty();
 }

@@ -95,9 +95,11 @@ class Engine {
 
   // Work spread over the frames (a long synthesis that must not stall one): `step` does a
   // little each call and returns true once it is done. A job is queued once per `key`; the
-  // jobs take turns. The window runs steps after each frame, drawn or held, RunLater(seconds)
-  // at a time (at least one step); headless runs none, as nothing it does needs them.
-  void Later(const void* key, std::function<bool()> step);
+  // jobs take turns, but a job queued `first` (what a coming screen needs before it is shown)
+  // runs before them, alone, until done. The window runs steps after each frame, drawn or
+  // held, RunLater(seconds) at a time (at least one step); headless runs none, as nothing it
+  // does needs them.
+  void Later(const void* key, std::function<bool()> step, bool first = false);
   // Runs queued steps for about `seconds`; true while work is left.
   bool RunLater(double seconds);
   const std::vector<SoundRecord>& sounds() const { return sounds_; }
@@ -124,7 +126,12 @@ class Engine {
   bool resizeReported_ = false;
   int64_t sceneLoads_ = 0;
   std::vector<SoundRecord> sounds_;
-  std::vector<std::pair<const void*, std::function<bool()>>> later_;
+  struct LaterJob {
+    const void* key;
+    std::function<bool()> step;
+    bool first;
+  };
+  std::vector<LaterJob> later_;
   size_t laterNext_ = 0;  // the job whose turn it is
   std::vector<std::string> openedUrls_;
 };

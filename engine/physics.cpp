@@ -514,10 +514,10 @@ const Hull& HullOf(const std::vector<Vec3>& piece, btScalar margin) {
 
 }  // namespace
 
-void Physics::Prepare(const Shape& shape) {
+void Physics::Prepare(const Shape& shape, size_t first, size_t count) {
   if (shape.kind != Shape::Kind::Hulls) return;
-  for (const auto& piece : shape.hulls)
-    if (!piece.empty()) HullOf(piece, shape.margin);
+  for (size_t i = first; i < shape.hulls.size() && i - first < count; ++i)
+    if (!shape.hulls[i].empty()) HullOf(shape.hulls[i], shape.margin);
 }
 
 void BulletBody::BuildShape(const Shape& s) {

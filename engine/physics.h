@@ -11,6 +11,8 @@
 // through a thin collider, whatever the frame rate.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -99,8 +101,9 @@ class Physics {
   // Takes the body out of the world (called when the object goes).
   void Remove(Object& object);
   // Does ahead the work a body of this shape needs that does not depend on the world (a hull's
-  // core, which is kept for every body of the same piece), so that Add is quick later.
-  static void Prepare(const Shape& shape);
+  // core, which is kept for every body of the same piece), so that Add is quick later: for the
+  // whole shape, or for its pieces [first, first + count).
+  static void Prepare(const Shape& shape, size_t first = 0, size_t count = SIZE_MAX);
 
   // One fixed step. Afterwards contacts() holds the pairs that began touching in it.
   void Step();

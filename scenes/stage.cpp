@@ -144,16 +144,16 @@ int BoardTextureSizeNow() {
 
 void PrepareStageAhead() {
   PaintBoardAhead(BoardTextureSizeNow());
-  // A step each: the meshes, the dart's sound, the regions' shapes, then their colliders
-  // (the physics keeps their hulls), four regions a step.
+  // Before the screens' music (a match may start a second after the menus), a step each: the
+  // meshes, the dart's sound, the regions' shapes, then their colliders (the physics keeps
+  // their hulls), two pieces of a region a step (the bulls and the numbers' ring have twenty).
   static const std::vector<std::function<void()>> steps = [] {
     std::vector<std::function<void()>> all = {
         [] { BoardMeshOf(BoardTextureSizeNow()); }, [] { Wall(); }, [] { DartMeshOf(art::kDartFlights1); },
         [] { DartMeshOf(art::kDartFlights2); },     [] { DartHitSound(); }, [] { RegionShapes(); }};
-    for (size_t first = 0; first < BoardRegions().size(); first += 4)
-      all.push_back([first] {
-        for (size_t i = first; i < std::min(first + 4, RegionShapes().size()); ++i) eng::Physics::Prepare(RegionShapes()[i]);
-      });
+    for (size_t i = 0; i < BoardRegions().size(); ++i)
+      for (size_t first = 0; first < BoardRegions()[i].pieces.size(); first += 2)  // a hull a piece
+        all.push_back([i, first] { eng::Physics::Prepare(RegionShapes()[i], first, 2); });
     return all;
   }();
   static size_t done = 0;
@@ -161,7 +161,7 @@ void PrepareStageAhead() {
   eng::app().Later(&done, [] {
     steps[done++]();
     return done >= steps.size();
-  });
+  }, /*first=*/true);
 }
 
 Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag, eng::Vec2 shift,

@@ -74,11 +74,12 @@ TEST_F(EngineFixture, RoutineOfAReplacedSceneNeverRunsAgain) {
 
 // Work spread over frames: the queued jobs take turns a step each, across calls, so that a
 // long one (a screen's music) does not hold back a short one queued after it; a job queued
-// twice under one key runs once; a step may queue another job.
+// first runs before them all until done; a job queued twice under one key runs once; a step
+// may queue another job.
 TEST_F(EngineFixture, LaterJobsTakeTurnsAStepEach) {
   std::string order;
-  int longSteps = 0, shortSteps = 0;
-  const int longKey = 0, shortKey = 0, queuedKey = 0;
+  int longSteps = 0, shortSteps = 0, firstSteps = 0;
+  const int longKey = 0, shortKey = 0, queuedKey = 0, firstKey = 0;
   engine.Later(&longKey, [&] { order += 'L'; return ++longSteps == 5; });
   engine.Later(&shortKey, [&] {
     order += 'S';
@@ -86,9 +87,11 @@ TEST_F(EngineFixture, LaterJobsTakeTurnsAStepEach) {
     return ++shortSteps == 2;
   });
   engine.Later(&shortKey, [&] { order += 'X'; return true; });
+  engine.RunLater(0);
+  engine.Later(&firstKey, [&] { order += 'F'; return ++firstSteps == 3; }, /*first=*/true);
   while (engine.RunLater(0)) {
   }
-  EXPECT_EQ(order, "LSQLSLLL");
+  EXPECT_EQ(order, "LFFFSQLSLLL");
 }
 
 TEST_F(EngineFixture, UnknownSceneKeepsTheCurrentOne) {

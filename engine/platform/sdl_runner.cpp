@@ -26,9 +26,11 @@ namespace eng {
 namespace {
 
 // Seconds of picture painting, and then of other work spread over frames (the screens' music),
-// a frame may take: with the rest of a frame's work, well under 50 ms on a slow phone.
+// a frame may take: with the rest of a frame's work, well under 50 ms on a slow phone. Work
+// spread over frames may also take what is left of kFrameWork after the frame's own.
 constexpr double kPaintBudget = 0.012;
 constexpr double kLaterBudget = 0.004;
+constexpr double kFrameWork = 0.014;
 
 const char* EditingKey(SDL_Keycode k) {
   switch (k) {
@@ -168,7 +170,8 @@ class WindowedRun {
       shown_ = true;
       SDL_GL_SwapWindow(window_);
     }
-    if (shown_) e.RunLater(kLaterBudget);
+    const double frameWork = double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
+    if (shown_) e.RunLater(std::max(kLaterBudget, kFrameWork - frameWork));
 #ifdef __EMSCRIPTEN__
     WebFrameDone(e, double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency()));
 #else

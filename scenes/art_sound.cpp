@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <functional>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -142,13 +142,16 @@ float Loudest(const Track& t, int from, int to, float top) {
   return top;
 }
 
-// The track's samples [from, to), scaled so that `top` comes to `peak` of full scale, rounded
-// to 16 bits into the clip.
-void ToClip(const Track& t, float top, float peak, int from, int to, eng::Clip& clip) {
+// The clip's samples [from, to), from the track's turned by `turn` (the clip's sample i is the
+// track's i + turn, round its end), scaled so that `top` comes to `peak` of full scale and
+// rounded to 16 bits.
+void ToClip(const Track& t, float top, float peak, int from, int to, eng::Clip& clip, int turn = 0) {
   const float k = top > 0 ? peak * 32767.f / top : 0.f;
+  const int n = t.size();
   clip.samples.resize(t.s.size());
   for (int i = from; i < to; ++i) {
-    float v = std::clamp(t.s[size_t(i)] * k, -32767.f, 32767.f);
+    const int at = i + turn < n ? i + turn : i + turn - n;
+    float v = std::clamp(t.s[size_t(at)] * k, -32767.f, 32767.f);
     clip.samples[size_t(i)] = int16_t(v < 0 ? v - 0.5f : v + 0.5f);
   }
 }
@@ -249,6 +252,7 @@ struct MusicMaker {
   Noise noise;
   std::unique_ptr<Track> t;  // made on the first step
   float top = 0;             // the loudest sample, once the notes are in
+  int turn = 0;              // where in the track the loop starts
   std::shared_ptr<eng::Clip> clip;
   std::vector<std::function<void()>> score;
   size_t step = 0;
@@ -279,7 +283,7 @@ struct MusicMaker {
       score.push_back([this, from] { top = Loudest(*t, from, std::min(kSamples, from + kFinishPiece), top); });
     score.push_back([this] { clip = NewClip(name); });
     for (int from = 0; from < kSamples; from += kFinishPiece)
-      score.push_back([this, from] { ToClip(*t, top, 0.7f, from, std::min(kSamples, from + kFinishPiece), *clip); });
+      score.push_back([this, from] { ToClip(*t, top, 0.7f, from, std::min(kSamples, from + kFinishPiece), *clip, turn); });
   }
 
   // A note, made kNotePiece samples a step.
@@ -310,10 +314,8 @@ struct MusicMaker {
   // seamless loop): then its very first play does not begin with a click either.
   void StartAtAZeroCrossing() {
     const int search = kRate / 20;
-    int best = 0;
     for (int i = 0; i + 1 < search; ++i)
-      if ((t->s[size_t(i)] <= 0) != (t->s[size_t(i + 1)] <= 0) && std::fabs(t->s[size_t(i + 1)]) < std::fabs(t->s[size_t(best)])) best = i + 1;
-    std::rotate(t->s.begin(), t->s.begin() + best, t->s.end());
+      if ((t->s[size_t(i)] <= 0) != (t->s[size_t(i + 1)] <= 0) && std::fabs(t->s[size_t(i + 1)]) < std::fabs(t->s[size_t(turn)])) turn = i + 1;
   }
 
   // One step; the clip once the last is done, else null.

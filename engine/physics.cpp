@@ -345,7 +345,7 @@ class BulletBody final : public Body {
         shape_->calculateLocalInertia(mass_, inertia_);
       }
     }
-    btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, shape_.get(), inertia_);
+    btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, shape_, inertia_);
     info.m_startWorldTransform = placed;
     info.m_friction = desc.friction;
     info.m_restitution = desc.restitution;
@@ -476,10 +476,10 @@ class BulletBody final : public Body {
   bool kinematic_ = false;
   bool frozen_ = false;
   btVector3 inertia_{0, 0, 0};
-  std::vector<std::shared_ptr<const Polyhedron>> polyhedra_;
   std::vector<std::unique_ptr<btCollisionShape>> children_;
   std::vector<Piece> pieces_;
-  std::unique_ptr<btCollisionShape> shape_;
+  std::unique_ptr<btCollisionShape> ownShape_;  // a sphere's or a box's
+  btCollisionShape* shape_ = nullptr;           // that, or a shared hull shape (HullShapesOf)
   std::unique_ptr<btRigidBody> body_;
 };
 
@@ -514,10 +514,57 @@ const Hull& HullOf(const std::vector<Vec3>& piece, btScalar margin) {
 
 }  // namespace
 
+
+
+namespace {
+
+// A hull shape as Bullet collides with it: a compound of the pieces' hulls. Made once for
+// each shape and shared by every body of it (the board's regions, in every match), as Bullet
+// only reads a shape once it is made; building them for each match's board costs more than a
+// frame in a phone's browser.
+struct HullShapes {
+  std::vector<std::shared_ptr<const Polyhedron>> polyhedra;
+  std::vector<std::unique_ptr<btCollisionShape>> children;
+  std::vector<Piece> pieces;
+  std::unique_ptr<btCompoundShape> compound;
+};
+
+const HullShapes& HullShapesOf(const Shape& s) {
+  static std::unordered_map<std::string, HullShapes> made;
+  std::string key(reinterpret_cast<const char*>(&s.margin), sizeof s.margin);
+  for (const auto& piece : s.hulls) {
+    const size_t n = piece.size();
+    key.append(reinterpret_cast<const char*>(&n), sizeof n);
+    key.append(reinterpret_cast<const char*>(piece.data()), piece.size() * sizeof(Vec3));
+  }
+  auto [it, isNew] = made.try_emplace(std::move(key));
+  HullShapes& h = it->second;
+  if (!isNew) return h;
+  h.compound = std::make_unique<btCompoundShape>(true, 0);
+  h.compound->setMargin(0);
+  for (const auto& piece : s.hulls) {
+    if (piece.empty()) continue;
+    const Hull& hull = HullOf(piece, s.margin);
+    auto shape = std::make_unique<btConvexHullShape>();
+    for (const btVector3& v : hull.core->vertices) shape->addPoint(v, false);
+    shape->setMargin(hull.margin);
+    shape->recalcLocalAabb();
+    h.polyhedra.push_back(hull.core);
+    shape->setUserPointer(const_cast<Polyhedron*>(hull.core.get()));
+    h.pieces.push_back({shape.get(), btTransform::getIdentity(), SmallestHalfExtent(*shape)});
+    h.compound->addChildShape(btTransform::getIdentity(), shape.get());
+    h.children.push_back(std::move(shape));
+  }
+  return h;
+}
+
+}  // namespace
+
 void Physics::Prepare(const Shape& shape, size_t first, size_t count) {
   if (shape.kind != Shape::Kind::Hulls) return;
   for (size_t i = first; i < shape.hulls.size() && i - first < count; ++i)
     if (!shape.hulls[i].empty()) HullOf(shape.hulls[i], shape.margin);
+  if (first < shape.hulls.size() && count >= shape.hulls.size() - first) HullShapesOf(shape);  // with its last piece
 }
 
 void BulletBody::BuildShape(const Shape& s) {
@@ -543,31 +590,20 @@ void BulletBody::BuildShape(const Shape& s) {
       const btTransform local(btQuaternion::getIdentity(), ToBt(s.offset));
       pieces_.push_back({convex.get(), local, SmallestHalfExtent(*convex)});
       if (s.offset == Vec3(0)) {
-        shape_ = std::move(convex);
+        ownShape_ = std::move(convex);
       } else {
         auto c = compound();
         c->addChildShape(local, convex.get());
         children_.push_back(std::move(convex));
-        shape_ = std::move(c);
+        ownShape_ = std::move(c);
       }
+      shape_ = ownShape_.get();
       break;
     }
     case Shape::Kind::Hulls: {
-      auto c = compound();
-      for (const auto& piece : s.hulls) {
-        if (piece.empty()) continue;
-        const Hull& hull = HullOf(piece, margin);
-        auto shape = std::make_unique<btConvexHullShape>();
-        for (const btVector3& v : hull.core->vertices) shape->addPoint(v, false);
-        shape->setMargin(hull.margin);
-        shape->recalcLocalAabb();
-        polyhedra_.push_back(hull.core);
-        shape->setUserPointer(const_cast<Polyhedron*>(hull.core.get()));
-        pieces_.push_back({shape.get(), btTransform::getIdentity(), SmallestHalfExtent(*shape)});
-        c->addChildShape(btTransform::getIdentity(), shape.get());
-        children_.push_back(std::move(shape));
-      }
-      shape_ = std::move(c);
+      const HullShapes& shared = HullShapesOf(s);
+      pieces_ = shared.pieces;
+      shape_ = shared.compound.get();
       break;
     }
   }

@@ -101,8 +101,9 @@ class Physics {
   // Takes the body out of the world (called when the object goes).
   void Remove(Object& object);
   // Does ahead the work a body of this shape needs that does not depend on the world (a hull's
-  // core, which is kept for every body of the same piece), so that Add is quick later: for the
-  // whole shape, or for its pieces [first, first + count).
+  // core, kept for every body of the same piece; with the last piece, the shape Bullet
+  // collides with, shared by every body of the same shape), so that Add is quick later: for
+  // the whole shape, or for its pieces [first, first + count).
   static void Prepare(const Shape& shape, size_t first = 0, size_t count = SIZE_MAX);
 
   // One fixed step. Afterwards contacts() holds the pairs that began touching in it.

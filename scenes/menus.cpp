@@ -24,8 +24,8 @@ eng::Object& ScreenObject(eng::Scene& scene, const char* name, const char* music
   auto& source = o.Add<eng::AudioSource>();
   if (music) source.clip = art::ScreenMusic(music, variant);
   source.loop = true;
-  // For the first match (the board's picture and colliders), while the menus show; queued
-  // after the screen's music, which the player hears now and so is made first.
+  // For the first match (the board's picture, meshes and colliders), while the menus show:
+  // made before the screens' music, as a match can start a second after the menus do.
   game::PrepareStageAhead();
   return o;
 }

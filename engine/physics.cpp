@@ -523,6 +523,7 @@ namespace {
 // only reads a shape once it is made; building them for each match's board costs more than a
 // frame in a phone's browser.
 struct HullShapes {
+  std::string key;  // the shape's margin and pieces, as bytes
   std::vector<std::shared_ptr<const Polyhedron>> polyhedra;
   std::vector<std::unique_ptr<btCollisionShape>> children;
   std::vector<Piece> pieces;
@@ -530,16 +531,17 @@ struct HullShapes {
 };
 
 const HullShapes& HullShapesOf(const Shape& s) {
-  static std::unordered_map<std::string, HullShapes> made;
+  static std::vector<std::unique_ptr<HullShapes>> made;  // a few hundred at most
   std::string key(reinterpret_cast<const char*>(&s.margin), sizeof s.margin);
   for (const auto& piece : s.hulls) {
     const size_t n = piece.size();
     key.append(reinterpret_cast<const char*>(&n), sizeof n);
     key.append(reinterpret_cast<const char*>(piece.data()), piece.size() * sizeof(Vec3));
   }
-  auto [it, isNew] = made.try_emplace(std::move(key));
-  HullShapes& h = it->second;
-  if (!isNew) return h;
+  for (const auto& h : made)
+    if (h->key == key) return *h;
+  HullShapes& h = *made.emplace_back(std::make_unique<HullShapes>());
+  h.key = std::move(key);
   h.compound = std::make_unique<btCompoundShape>(true, 0);
   h.compound->setMargin(0);
   for (const auto& piece : s.hulls) {

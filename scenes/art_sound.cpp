@@ -7,7 +7,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/steps.h"
 #include "scenes/art.h"
 
 namespace art {
@@ -91,15 +91,13 @@ void Note(Track& t, float start, float seconds, float freq, float level, float a
     const double f = double(freq) * h++;
     if (f >= kRate * 0.45 || p <= 0) continue;
     const uint32_t inc = uint32_t(f / kRate * 4294967296.0);
-    const double fall = std::exp(-32.0 / (double(decay) * kRate / double(h - 1)));
+    const float fall = std::exp(-32.f / (decay * kRate / float(h - 1)));
     uint32_t phase = inc * uint32_t(from);
-    for (int b = from / 32; b * 32 < to; ++b) {
-      const float amp = float(double(p) * std::pow(fall, b));
-      const int end = std::min(to, b * 32 + 32);
-      for (int i = std::max(from, b * 32); i < end; ++i) {
-        out[size_t(i - from)] += amp * table[phase >> kTableShift];
-        phase += inc;
-      }
+    float amp = p * std::pow(fall, float(from / 32));
+    for (int i = from; i < to; ++i) {
+      out[size_t(i - from)] += amp * table[phase >> kTableShift];
+      phase += inc;
+      if ((i + 1) % 32 == 0) amp *= fall;
     }
   }
   const int na = std::max(1, int(attack * kRate));
@@ -241,88 +239,87 @@ namespace {
 
 // The menu music, made a step at a time (each well under a millisecond on a computer): four
 // bars at 100 beats a minute (9.6 s), I - vi - IV - V with a soft pad, a plucked arpeggio in
-// eighths, a round bass on beats one and three and a brushed off-beat. The score is written out
-// as its steps, in order; made at once or over several frames, the samples are the same.
+// eighths, a round bass on beats one and three and a brushed off-beat. Written straight
+// through, a step to each co_await; made at once or over several frames, the samples are the
+// same.
 struct MusicMaker {
   static constexpr float kBeat = 0.6f;
-  static constexpr int kSamples = int(16 * kBeat * kRate);  // as the track has them
   static constexpr int kNotePiece = 16384, kFinishPiece = 65536;  // samples a step
   std::string name;
   float key;
   Noise noise;
-  std::unique_ptr<Track> t;  // made on the first step
-  float top = 0;             // the loudest sample, once the notes are in
-  int turn = 0;              // where in the track the loop starts
-  std::shared_ptr<eng::Clip> clip;
-  std::vector<std::function<void()>> score;
-  size_t step = 0;
+  std::shared_ptr<eng::Clip> clip;  // once made
+  eng::Steps steps;
 
   MusicMaker(std::string n, int variant) : name(std::move(n)), noise{0xc0ffee11u + uint32_t(variant)} {
     static constexpr int kShift[] = {0, 2, -3, 5};
-    static constexpr float kChords[4][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
     key = 60.f + float(kShift[((variant % 4) + 4) % 4]);
-    score.push_back([this] { t = std::make_unique<Track>(16 * kBeat, true); });
+    steps = Make();
+  }
+
+  eng::Steps Make() {
+    static constexpr float kChords[4][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
+    Track t(16 * kBeat, true);
+    co_await eng::NextStep();
+    // A note, kNotePiece samples a step.
+    const auto note = [&](float start, float seconds, float freq, float level, float attack, float decay,
+                          const std::vector<float>& partials, float release, int from) {
+      Note(t, start, seconds, freq, level, attack, decay, partials, release, from, from + kNotePiece);
+    };
     for (int bar = 0; bar < 4; ++bar) {
       const float t0 = float(bar) * 4 * kBeat;
       const float* c = kChords[bar];
       for (int part = 0; part < 3; ++part)  // the pad swells in and overlaps the next bar a little
-        NoteInSteps(t0, 4 * kBeat, Midi(key + c[part]), 0.16f, 0.35f, 6.f, {1, 0.18f, 0.05f}, 0.5f);
+        for (int from = 0; from < NoteLength(4 * kBeat, 0.5f); from += kNotePiece) {
+          note(t0, 4 * kBeat, Midi(key + c[part]), 0.16f, 0.35f, 6.f, {1, 0.18f, 0.05f}, 0.5f, from);
+          co_await eng::NextStep();
+        }
       for (int beat : {0, 2})  // the bass
-        NoteInSteps(t0 + float(beat) * kBeat, 1.1f, Midi(key - 12 + c[0]), 0.45f, 0.008f, 0.35f, {1, 0.25f, 0.08f}, 0.1f);
+        for (int from = 0; from < NoteLength(1.1f, 0.1f); from += kNotePiece) {
+          note(t0 + float(beat) * kBeat, 1.1f, Midi(key - 12 + c[0]), 0.45f, 0.008f, 0.35f, {1, 0.25f, 0.08f}, 0.1f, from);
+          co_await eng::NextStep();
+        }
       static constexpr int kPattern[8] = {0, 1, 2, 1, 3, 1, 2, 1};  // root, third, fifth, third, octave, ...
       for (int e = 0; e < 8; ++e) {  // the arpeggio
         const float m = kPattern[e] == 3 ? c[0] + 12 : c[kPattern[e]];
-        score.push_back([this, t0, e, m] {
-          Pluck(*t, t0 + float(e) * kBeat / 2, 0.9f, Midi(key + 12 + m), e % 2 ? 0.2f : 0.28f, noise);
-        });
+        Pluck(t, t0 + float(e) * kBeat / 2, 0.9f, Midi(key + 12 + m), e % 2 ? 0.2f : 0.28f, noise);
+        co_await eng::NextStep();
       }
-      score.push_back([this, t0] { Brush(t0); });
-    }
-    score.push_back([this] { StartAtAZeroCrossing(); });
-    for (int from = 0; from < kSamples; from += kFinishPiece)
-      score.push_back([this, from] { top = Loudest(*t, from, std::min(kSamples, from + kFinishPiece), top); });
-    score.push_back([this] { clip = NewClip(name); });
-    for (int from = 0; from < kSamples; from += kFinishPiece)
-      score.push_back([this, from] { ToClip(*t, top, 0.7f, from, std::min(kSamples, from + kFinishPiece), *clip, turn); });
-  }
-
-  // A note, made kNotePiece samples a step.
-  void NoteInSteps(float start, float seconds, float freq, float level, float attack, float decay,
-                   std::vector<float> partials, float release) {
-    for (int from = 0; from < NoteLength(seconds, release); from += kNotePiece)
-      score.push_back([=, this] {
-        Note(*t, start, seconds, freq, level, attack, decay, partials, release, from, from + kNotePiece);
-      });
-  }
-
-  // A brush on the "and" of every beat of the bar from t0.
-  void Brush(float t0) {
-    for (int beat = 0; beat < 4; ++beat) {
-      const int i0 = int((t0 + (float(beat) + 0.5f) * kBeat) * kRate);
-      float hp = 0, prev = 0;
-      for (int i = 0; i < kRate / 12; ++i) {
-        float w = noise.Next();
-        hp = 0.7f * (hp + w - prev);
-        prev = w;
-        float a = std::min(1.f, float(i) / 200.f) * std::exp(-float(i) / (kRate * 0.018f));
-        t->Add(i0 + i, hp * a * 0.05f);
+      for (int beat = 0; beat < 4; ++beat) {  // a brush on the "and" of every beat
+        const int i0 = int((t0 + (float(beat) + 0.5f) * kBeat) * kRate);
+        float hp = 0, prev = 0;
+        for (int i = 0; i < kRate / 12; ++i) {
+          float w = noise.Next();
+          hp = 0.7f * (hp + w - prev);
+          prev = w;
+          float a = std::min(1.f, float(i) / 200.f) * std::exp(-float(i) / (kRate * 0.018f));
+          t.Add(i0 + i, hp * a * 0.05f);
+        }
       }
+      co_await eng::NextStep();
     }
-  }
-
-  // Starts the loop where the music crosses zero (a turn of the circle changes nothing in a
-  // seamless loop): then its very first play does not begin with a click either.
-  void StartAtAZeroCrossing() {
-    const int search = kRate / 20;
-    for (int i = 0; i + 1 < search; ++i)
-      if ((t->s[size_t(i)] <= 0) != (t->s[size_t(i + 1)] <= 0) && std::fabs(t->s[size_t(i + 1)]) < std::fabs(t->s[size_t(turn)])) turn = i + 1;
+    // Start the loop where the music crosses zero (a turn of the circle changes nothing in a
+    // seamless loop): then its very first play does not begin with a click either. The turn
+    // is taken as the samples are rounded to 16 bits.
+    int turn = 0;
+    for (int i = 0; i + 1 < kRate / 20; ++i)
+      if ((t.s[size_t(i)] <= 0) != (t.s[size_t(i + 1)] <= 0) && std::fabs(t.s[size_t(i + 1)]) < std::fabs(t.s[size_t(turn)])) turn = i + 1;
+    float top = 0;
+    for (int from = 0; from < t.size(); from += kFinishPiece) {
+      top = Loudest(t, from, std::min(t.size(), from + kFinishPiece), top);
+      co_await eng::NextStep();
+    }
+    auto made = NewClip(name);
+    for (int from = 0; from < t.size(); from += kFinishPiece) {
+      ToClip(t, top, 0.7f, from, std::min(t.size(), from + kFinishPiece), *made, turn);
+      co_await eng::NextStep();
+    }
+    clip = std::move(made);
   }
 
   // One step; the clip once the last is done, else null.
   eng::ClipRef Step() {
-    if (step < score.size()) score[step++]();
-    if (step < score.size()) return nullptr;
-    t.reset();
+    steps.Step();
     return clip;
   }
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/steps.h"
 #include "engine/text.h"
 #include "scenes/art.h"
 #include "scenes/board.h"
@@ -57,11 +57,11 @@ constexpr float kRegionThickness = 0.01f;
 
 // What every stage is made of, made once and kept (and made ahead, in the menus, by
 // PrepareStageAhead): the meshes, the dart's sound and the colliders' shapes.
-const eng::MeshRef& DartMeshOf(uint32_t flightColor) {
-  static std::map<uint32_t, eng::MeshRef> made;
-  eng::MeshRef& mesh = made[flightColor];
-  if (!mesh) mesh = std::make_shared<const eng::Mesh>(DartMesh(flightColor));
-  return mesh;
+eng::MeshRef DartMeshOf(uint32_t flightColor) {
+  static std::vector<std::pair<uint32_t, eng::MeshRef>> made;  // a few flight colours
+  for (const auto& [color, mesh] : made)
+    if (color == flightColor) return mesh;
+  return made.emplace_back(flightColor, std::make_shared<const eng::Mesh>(DartMesh(flightColor))).second;
 }
 
 const eng::ClipRef& DartHitSound() {
@@ -94,7 +94,7 @@ const std::vector<eng::Shape>& RegionShapes() {
 }
 
 eng::Prefab DartPrefab(uint32_t flightColor) {
-  const eng::MeshRef& mesh = DartMeshOf(flightColor);
+  eng::MeshRef mesh = DartMeshOf(flightColor);
   const eng::ClipRef& hit = DartHitSound();
   return [mesh, hit](eng::Object& o) {
     o.mesh = mesh;
@@ -147,21 +147,25 @@ void PrepareStageAhead() {
   // Before the screens' music (a match may start a second after the menus), a step each: the
   // meshes, the dart's sound, the regions' shapes, then their colliders (the physics keeps
   // their hulls), two pieces of a region a step (the bulls and the numbers' ring have twenty).
-  static const std::vector<std::function<void()>> steps = [] {
-    std::vector<std::function<void()>> all = {
-        [] { BoardMeshOf(BoardTextureSizeNow()); }, [] { Wall(); }, [] { DartMeshOf(art::kDartFlights1); },
-        [] { DartMeshOf(art::kDartFlights2); },     [] { DartHitSound(); }, [] { RegionShapes(); }};
-    for (size_t i = 0; i < BoardRegions().size(); ++i)
-      for (size_t first = 0; first < BoardRegions()[i].pieces.size(); first += 2)  // a hull a piece
-        all.push_back([i, first] { eng::Physics::Prepare(RegionShapes()[i], first, 2); });
-    return all;
+  static eng::Steps steps = [] () -> eng::Steps {
+    BoardMeshOf(BoardTextureSizeNow());
+    co_await eng::NextStep();
+    Wall();
+    co_await eng::NextStep();
+    for (uint32_t flights : {art::kDartFlights1, art::kDartFlights2}) {
+      DartMeshOf(flights);
+      co_await eng::NextStep();
+    }
+    DartHitSound();
+    co_await eng::NextStep();
+    for (size_t i = 0; i < RegionShapes().size(); ++i)
+      for (size_t first = 0; first < RegionShapes()[i].hulls.size(); first += 2) {
+        eng::Physics::Prepare(RegionShapes()[i], first, 2);
+        co_await eng::NextStep();
+      }
   }();
-  static size_t done = 0;
-  if (!eng::Engine::exists() || done >= steps.size()) return;
-  eng::app().Later(&done, [] {
-    steps[done++]();
-    return done >= steps.size();
-  }, /*first=*/true);
+  if (!eng::Engine::exists() || steps.Done()) return;
+  eng::app().Later(&steps, [] { return steps.Step(); }, /*first=*/true);
 }
 
 Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag, eng::Vec2 shift,

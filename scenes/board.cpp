@@ -357,21 +357,8 @@ Label RenderLabel(const stbtt_fontinfo& font, const std::string& text, float dig
 
 // Draws the numbers around the ring, each centred on its sector and turned along the ring,
 // with its top outward on the upper half of the board and inward on the lower half so that
-// every number reads the right way up from the front.
-// The twenty labels of the ring, rendered once for a picture's pixel size (none without the
-// font: the ring stays plain).
-std::vector<Label> NumberLabels(float px) {
-  const std::span<const unsigned char> fontData = eng::FontBytes();
-  stbtt_fontinfo font;
-  if (fontData.empty() || !stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0)))
-    return {};
-  std::vector<Label> labels;
-  for (int i = 0; i < 20; ++i) labels.push_back(RenderLabel(font, std::to_string(kSectorNumbers[i]), kNumberHeight / px));
-  return labels;
-}
-
-// Draws the parts of the numbers that fall in rows [y0, y1) of the picture: the whole of them
-// over all its rows, however the rows are split.
+// every number reads the right way up from the front. Draws the parts of them that fall in
+// rows [y0, y1) of the picture: the whole of them over all its rows, however the rows are split.
 void DrawNumbers(eng::Image& img, float px, const std::vector<Label>& labels, int y0, int y1) {
   const int size = img.width;
   const float half = 0.5f * size;
@@ -416,13 +403,28 @@ namespace {
 // top down to row r are done (with their mirror images at the bottom) once r rows are.
 struct BoardPainter {
   explicit BoardPainter(int size)
-      : size(size & ~1), px(2 * kTexHalf / float(size & ~1)), half((size & ~1) / 2), labels(NumberLabels(px)) {
+      : size(size & ~1), px(2 * kTexHalf / float(size & ~1)), half((size & ~1) / 2) {
     img.width = img.height = this->size;
     img.rgba.resize(size_t(this->size) * size_t(this->size) * 4);
   }
+  // Renders up to `count` more of the ring's twenty labels, for this picture's pixel size;
+  // true once all are (or there is no font: the ring stays plain). A label costs several
+  // milliseconds in a phone's browser, so the board painted ahead makes them a step each.
+  bool MakeLabels(int count) {
+    if (!fontRead) {
+      fontRead = true;
+      const std::span<const unsigned char> data = eng::FontBytes();
+      haveFont = !data.empty() && stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0));
+    }
+    for (; haveFont && labels.size() < 20 && count > 0; --count)
+      labels.push_back(RenderLabel(font, std::to_string(kSectorNumbers[labels.size()]), kNumberHeight / px));
+    return !haveFont || labels.size() == 20;
+  }
+
   // Paints `rows` more rows from the top (and their mirror images); true once done.
   bool Step(int rows) {
     if (done) return true;
+    MakeLabels(20);
     auto put = [&](int x, int y, const uint8_t* c) {
       uint8_t* p = &img.rgba[(size_t(y) * size + x) * 4];
       p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
@@ -453,7 +455,9 @@ struct BoardPainter {
   const float px;
   const int half;
   const QuadrantLines lines;
-  const std::vector<Label> labels;
+  stbtt_fontinfo font{};
+  bool fontRead = false, haveFont = false;
+  std::vector<Label> labels;
   int row = 0;
   bool done = false;
 };
@@ -532,7 +536,7 @@ void PaintBoardAhead(int size) {
   const int rows = std::max(4, (1 << 14) / std::max(painter->half, 1));
   eng::app().Later(painter, [painter, rows] {
     const BoardFace& face = Face();  // another size may have been asked for since
-    return face.painter.get() != painter || face.texture || painter->Step(rows);
+    return face.painter.get() != painter || face.texture || (painter->MakeLabels(1) && painter->Step(rows));
   });
 }
 

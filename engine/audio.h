@@ -19,6 +19,9 @@ class AudioDevice {
   virtual void Play(uint64_t source, const Clip& clip, float volume, bool loop) = 0;
   // Stops what `source` is playing.
   virtual void Stop(uint64_t source) = 0;
+  // Makes the device's own copy of `clip` (converted to its format) ahead, so that playing it
+  // later is quick: a screen's music is long.
+  virtual void Prepare(const Clip& clip) { (void)clip; }
 };
 
 struct SoundRecord {

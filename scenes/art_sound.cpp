@@ -350,11 +350,16 @@ eng::ClipRef ScreenMusic(std::string name, int variant) {
   if (!m.clip->ready) {
     if (!eng::Engine::exists()) return MenuMusic(std::move(name), variant);
     // A maker whose engine went before it was done goes on in this one.
+    // Its last step makes the sound device's copy, before the clip is ready: a screen that
+    // starts it then does not convert nine seconds of sound in its first frame.
     eng::app().Later(m.maker.get(), [clip = m.clip, maker = m.maker] {
       if (clip->ready) return true;
-      eng::ClipRef done = maker->Step();
-      if (!done) return false;
-      clip->samples = done->samples;
+      if (clip->samples.empty()) {
+        eng::ClipRef done = maker->Step();
+        if (done) clip->samples = done->samples;
+        return false;
+      }
+      if (eng::app().audio) eng::app().audio->Prepare(*clip);
       clip->ready = true;
       return true;
     });

@@ -319,15 +319,19 @@ namespace {
 
 // A sound device that only lists what it is asked to play.
 struct ListeningDevice : eng::AudioDevice {
-  std::vector<std::string> played;
+  std::vector<std::string> played, prepared;
   void Play(uint64_t, const eng::Clip& clip, float, bool) override { played.push_back(clip.name); }
+  void Prepare(const eng::Clip& clip) override {
+    EXPECT_FALSE(clip.samples.empty());
+    prepared.push_back(clip.name);
+  }
   void Stop(uint64_t) override {}
 };
 
 // A screen's music is made a step at a time after the screen asks for it, so that no frame
-// stalls on it: a source that plays it meanwhile is heard once it is ready, the dump lists it
-// when it was asked to play, every later visit gets the same clip, and the samples are the menu
-// music's.
+// stalls on it: the device's copy is made before it is ready, a source that plays it meanwhile
+// is heard once it is ready, the dump lists it when it was asked to play, every later visit
+// gets the same clip, and the samples are the menu music's.
 TEST(Art, ScreenMusicIsMadeAStepAtATimeAndPlaysOnceReady) {
   eng::Engine engine(800, 1280, "", 1);
   ListeningDevice device;
@@ -349,6 +353,8 @@ TEST(Art, ScreenMusicIsMadeAStepAtATimeAndPlaysOnceReady) {
   while (engine.RunLater(0)) ++steps;
   EXPECT_GE(steps, 10) << "in small steps";
   ASSERT_TRUE(source->clip->ready);
+  EXPECT_EQ(device.prepared, std::vector<std::string>{"testMusic"});
+  EXPECT_TRUE(device.played.empty());
   engine.Frame(1.0 / 60, {});
   EXPECT_EQ(device.played, std::vector<std::string>{"testMusic"});
   EXPECT_EQ(art::ScreenMusic("testMusic", 2), source->clip) << "made once";

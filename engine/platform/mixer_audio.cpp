@@ -47,6 +47,8 @@ class MixerAudio : public AudioDevice {
     if (loop) loops_[source] = ch;
   }
 
+  void Prepare(const Clip& clip) override { ChunkFor(clip); }
+
   void Stop(uint64_t source) override {
     auto it = loops_.find(source);
     if (it == loops_.end()) return;

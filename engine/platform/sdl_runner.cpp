@@ -26,9 +26,10 @@ namespace eng {
 namespace {
 
 // Seconds of picture painting, and then of other work spread over frames (the screens' music),
-// a frame may take: with the rest of a frame's work, well under 50 ms on a slow phone. Work
-// spread over frames may also take what is left of kFrameWork after the frame's own.
-constexpr double kPaintBudget = 0.012;
+// a frame may take: with the rest of a frame's work, well under 50 ms on a slow phone. A
+// frame whose own work was long (a new screen's build) paints less, down to kLeastPaint; work
+// spread over frames may take what is left of kFrameWork after the rest.
+constexpr double kPaintBudget = 0.012, kLeastPaint = 0.004;
 constexpr double kLaterBudget = 0.004;
 constexpr double kFrameWork = 0.014;
 
@@ -166,7 +167,9 @@ class WindowedRun {
     // until they are all ready the window keeps showing the last frame, so none stalls. Work
     // spread over frames goes on in every frame, held or drawn: what the next screens need
     // (the board, the colliders, their music) is made while this one's pictures are painted.
-    if (renderer_->DrawOrHold(e, drawW_, drawH_, kPaintBudget)) {
+    const double gameWork = double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
+    const double paintBudget = std::clamp(kFrameWork - gameWork, kLeastPaint, kPaintBudget);
+    if (renderer_->DrawOrHold(e, drawW_, drawH_, paintBudget)) {
       shown_ = true;
       SDL_GL_SwapWindow(window_);
     }

@@ -512,12 +512,6 @@ const Hull& HullOf(const std::vector<Vec3>& piece, btScalar margin) {
   return made.emplace(std::move(key), Hull{std::make_shared<const Polyhedron>(PolyhedronOf(hull)), used}).first->second;
 }
 
-}  // namespace
-
-
-
-namespace {
-
 // A hull shape as Bullet collides with it: a compound of the pieces' hulls. Made once for
 // each shape and shared by every body of it (the board's regions, in every match), as Bullet
 // only reads a shape once it is made; building them for each match's board costs more than a

@@ -318,7 +318,7 @@ struct MusicMaker {
   }
 
   // One step; the clip once the last is done, else null.
-  eng::ClipRef Step() {
+  std::shared_ptr<eng::Clip> Step() {
     steps.Step();
     return clip;
   }
@@ -355,8 +355,8 @@ eng::ClipRef ScreenMusic(std::string name, int variant) {
     eng::app().Later(m.maker.get(), [clip = m.clip, maker = m.maker] {
       if (clip->ready) return true;
       if (clip->samples.empty()) {
-        eng::ClipRef done = maker->Step();
-        if (done) clip->samples = done->samples;
+        const std::shared_ptr<eng::Clip> done = maker->Step();
+        if (done) clip->samples = std::move(done->samples);  // the maker is done with them
         return false;
       }
       if (eng::app().audio) eng::app().audio->Prepare(*clip);

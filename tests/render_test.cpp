@@ -71,6 +71,14 @@ eng::MeshRef Square(float half, uint32_t color, eng::ImageRef texture, bool unli
   return m;
 }
 
+// An unlit white Square showing `picture`, painted by the renderer at 256 × 256.
+eng::MeshRef PictureSquare(float half, eng::PictureRef picture) {
+  auto mesh = std::make_shared<eng::Mesh>(*Square(half, Rgba(255, 255, 255), nullptr, true));
+  mesh->picture = std::move(picture);
+  mesh->pictureSize = 256;
+  return mesh;
+}
+
 // 64 × 64, one colour per quadrant: top left, top right, bottom left, bottom right.
 eng::ImageRef QuadrantImage() {
   auto img = std::make_shared<eng::Image>();
@@ -377,10 +385,7 @@ TEST_F(RenderTest, AMeshsPictureIsPaintedInBandsWhileTheLastFrameStays) {
   engine.Register("first", [](eng::Scene& s) { s.camera.clearColor = kClear; });
   engine.Register("board", [&](eng::Scene& s) {
     s.camera.clearColor = kClear;
-    auto mesh = std::make_shared<eng::Mesh>(*Square(1.2f, Rgba(255, 255, 255), nullptr, true));
-    mesh->picture = picture;
-    mesh->pictureSize = 256;
-    s.Create("face").mesh = mesh;
+    s.Create("face").mesh = PictureSquare(1.2f, picture);
   });
   engine.LoadSceneNow("first");
   const auto frame = [&] {
@@ -434,10 +439,7 @@ TEST_F(RenderTest, AMeshsPicturePaintedInBandsIsMipmappedLikeOnePaintedAtOnce) {
   engine.Register("first", [](eng::Scene& s) { s.camera.clearColor = kClear; });
   engine.Register("face", [&](eng::Scene& s) {
     s.camera.clearColor = kClear;
-    auto mesh = std::make_shared<eng::Mesh>(*Square(0.5f, Rgba(255, 255, 255), nullptr, true));
-    mesh->picture = shown;
-    mesh->pictureSize = 256;
-    s.Create("face").mesh = mesh;
+    s.Create("face").mesh = PictureSquare(0.5f, shown);
   });
   const auto draw = [&](const eng::PictureRef& picture, Pixels* px) {
     engine.LoadSceneNow("first");

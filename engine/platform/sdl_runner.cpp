@@ -130,6 +130,7 @@ class WindowedRun {
     Engine& e = *engine_;
     const double dt = 1.0 / options_.fps;
     const Uint64 now = SDL_GetPerformanceCounter();
+    const auto secondsSoFar = [now] { return double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency()); };
     acc_ = GameTimeDue(acc_, double(now - last_) / double(SDL_GetPerformanceFrequency()));
     last_ = now;
 
@@ -167,20 +168,20 @@ class WindowedRun {
     // until they are all ready the window keeps showing the last frame, so none stalls. Work
     // spread over frames goes on in every frame, held or drawn: what the next screens need
     // (the board, the colliders, their music) is made while this one's pictures are painted.
-    const double gameWork = double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
+    const double gameWork = secondsSoFar();
     const double paintBudget = std::clamp(kFrameWork - gameWork, kLeastPaint, kPaintBudget);
     if (renderer_->DrawOrHold(e, drawW_, drawH_, paintBudget)) {
       shown_ = true;
       SDL_GL_SwapWindow(window_);
     }
-    const double frameWork = double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
+    const double frameWork = secondsSoFar();
     if (shown_) e.RunLater(std::max(kLaterBudget, kFrameWork - frameWork));
 #ifdef __EMSCRIPTEN__
-    WebFrameDone(e, double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency()));
+    WebFrameDone(e, secondsSoFar());
 #else
     // Where the swap does not wait for the display (no vsync, a virtual screen), frames are
     // held to at most 125 a second rather than spinning a core.
-    const double spent = double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
+    const double spent = secondsSoFar();
     if (spent < 0.008) SDL_Delay(Uint32((0.008 - spent) * 1000));
 #endif
     return !e.quitRequested();

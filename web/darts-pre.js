@@ -2,6 +2,8 @@
 //
 // Before main() runs, /persist is mounted on IDBFS and loaded from IndexedDB (a run dependency
 // holds the start until that is done), so the settings store reads what the last visit wrote.
+// The load starts as soon as this script runs, while darts.wasm is still on its way; the time
+// allowed for an answer counts from when the code is ready.
 // After each settings write the game calls persist(), which copies the folder back. Where the
 // browser refuses storage (private mode, no IndexedDB, a full quota, no answer) the folder
 // stays in memory, the game goes on, and the console says so once.
@@ -48,8 +50,15 @@
   }
 
   Module['dartsStorage'] = { persist: persist };
-  Module['preRun'] = [].concat(Module['preRun'] || []);
-  Module['preRun'].push(function () {
+  // The timeout starts once the settings are all that holds the start.
+  var waitForAnswer = null;
+  var monitor = Module['monitorRunDependencies'];
+  Module['monitorRunDependencies'] = function (left) {
+    if (monitor) monitor(left);
+    if (left === 1 && waitForAnswer) waitForAnswer();
+  };
+  Module['preInit'] = [].concat(Module['preInit'] || []);
+  Module['preInit'].push(function () {
     FS.mkdir(MOUNT);
     // IDBFS asserts (and so aborts the whole program) where there is no IndexedDB.
     if (!indexedDBOrNull()) { refuse('no IndexedDB'); return; }
@@ -66,11 +75,14 @@
     }
     addRunDependency('darts-settings');
     var done = false;
-    var timer = setTimeout(function () { finish('no answer from IndexedDB'); }, LOAD_TIMEOUT_MS);
+    var timer = null;
+    waitForAnswer = function () {
+      if (!done && !timer) timer = setTimeout(function () { finish('no answer from IndexedDB'); }, LOAD_TIMEOUT_MS);
+    };
     function finish(err) {
       if (done) return;
       done = true;
-      clearTimeout(timer);
+      if (timer) clearTimeout(timer);
       if (err) refuse(err); else enabled = true;
       removeRunDependency('darts-settings');
     }

@@ -48,14 +48,45 @@
 
   // --- WebGL 2 -------------------------------------------------------------------------------
 
-  function hasWebGL2() {
+  // The game's WebGL 2 context, made here while darts.wasm is still on its way: making one
+  // takes a phone 100-200 ms, and SDL later asks the same canvas for a context with the same
+  // attributes (no alpha, depth, no stencil, multisampled) and size (its CSS pixels times the
+  // device pixel ratio, rounded down), which the browser answers with this one.
+  function startWebGL2() {
     if (typeof WebGL2RenderingContext === 'undefined') return false;
     try {
-      var gl = document.createElement('canvas').getContext('webgl2');
-      if (!gl) return false;
-      var lose = gl.getExtension('WEBGL_lose_context');
-      if (lose) lose.loseContext();
-      return true;
+      canvas.width = Math.floor(canvas.clientWidth * (window.devicePixelRatio || 1)) || canvas.width;
+      canvas.height = Math.floor(canvas.clientHeight * (window.devicePixelRatio || 1)) || canvas.height;
+      // Each change of the canvas's size remakes the context's buffers (up to 100 ms on a
+      // phone), and SDL makes its window by setting the size to 1 x 1 (to see whether CSS sizes
+      // the canvas), then back: sizes set within one task take effect once, at its end, and
+      // only if they differ from the size the canvas has.
+      var sized = {}, native = {};
+      ['width', 'height'].forEach(function (side) {
+        var d = native[side] = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
+        Object.defineProperty(canvas, side, {
+          configurable: true,
+          get: function () { return side in sized ? sized[side] : d.get.call(canvas); },
+          set: function (v) {
+            if (!('width' in sized || 'height' in sized)) queueMicrotask(resize);
+            sized[side] = v >>> 0;
+          },
+        });
+      });
+      function resize() {
+        var want = sized;
+        sized = {};
+        Object.keys(want).forEach(function (side) {
+          if (native[side].get.call(canvas) !== want[side]) native[side].set.call(canvas, want[side]);
+        });
+      }
+      var gl = canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: true });
+      // The runtime turns on every extension the context offers but the debug ones; the first
+      // turn of each is what costs, so it is done here too.
+      if (gl) (gl.getSupportedExtensions() || []).forEach(function (name) {
+        if (name.indexOf('lose_context') < 0 && name.indexOf('debug') < 0) gl.getExtension(name);
+      });
+      return !!gl;
     } catch (e) {
       return false;
     }
@@ -341,13 +372,19 @@
 
   // --- start ---------------------------------------------------------------------------------
 
-  if (!hasWebGL2()) {
+  if (!startWebGL2()) {
     failWith('This browser cannot show the game',
              'The game draws with WebGL 2, which this browser does not offer (or has switched off). ' +
              'Try a current Chrome, Firefox or Safari.',
              'WebGL 2 is not available');
     return;
   }
+  // The sound's AudioContext, made while the code loads too (making one takes a phone tens of
+  // milliseconds); SDL takes the one it finds here. It stays suspended until a gesture.
+  try {
+    var AudioContextType = window.AudioContext || window.webkitAudioContext;
+    if (AudioContextType) Module.SDL2 = { audioContext: new AudioContextType() };
+  } catch (e) { /* no sound here: SDL finds none either and the game plays silent */ }
   if (version) console.info('darts: build ' + version);
   showProgress();
   var script = document.createElement('script');

@@ -497,11 +497,14 @@ test('a lost WebGL context gets a message, not a frozen picture', LIMIT, () => w
 }));
 
 test('a game that cannot open its WebGL 2 context says so', LIMIT, async () => {
+  // The page's own early request for the context is answered; the game's (the runtime's, the
+  // one that names a WebGL version) is refused.
   const p = await Phone.open(browser, url, {
     initScript: () => {
       const get = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-        return this.id === 'canvas' && /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
+      HTMLCanvasElement.prototype.getContext = function (kind, attrs, ...rest) {
+        return this.id === 'canvas' && /webgl/.test(kind) && attrs && 'majorVersion' in attrs
+          ? null : get.call(this, kind, attrs, ...rest);
       };
     },
   });

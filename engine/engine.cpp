@@ -27,10 +27,11 @@ int64_t TicksFor(double seconds) {
   return int64_t(std::llround(seconds / Physics::kStep));
 }
 
-Engine::Engine(int screenW, int screenH, std::string settingsPath, uint64_t seed)
-    : settings(std::move(settingsPath)), random(seed), screenW_(800), screenH_(1280) {
+Engine::Engine(int screenW, int screenH, std::string settingsPath, uint64_t seed, bool glyphsLater)
+    : gui(glyphsLater), settings(std::move(settingsPath)), random(seed), screenW_(800), screenH_(1280) {
   g_current = this;
   Resize(screenW, screenH);
+  if (glyphsLater) Later(&gui, [this] { return gui.RasterizeLateGlyphs(); });
 }
 
 Engine::~Engine() {

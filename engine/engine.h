@@ -47,7 +47,9 @@ struct Clock {
 
 class Engine {
  public:
-  Engine(int screenW, int screenH, std::string settingsPath, uint64_t seed);
+  // `glyphsLater`: the GUI's atlas rasterises the characters of names' scripts in steps after
+  // the first frame (Gui's glyphsLater), for the window, where the first frame waits for it.
+  Engine(int screenW, int screenH, std::string settingsPath, uint64_t seed, bool glyphsLater = false);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;

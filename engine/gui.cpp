@@ -32,6 +32,9 @@
 #include <vector>
 
 #include "engine/font.h"
+#include "engine/steps.h"
+
+#include <stb_truetype.h>
 
 namespace eng {
 
@@ -39,15 +42,22 @@ namespace {
 
 // The font is rasterised once, large, and scaled down for smaller text.
 constexpr float kAtlasPixels = 64;
-// The font's characters (engine/font.h) as ImGui's zero-ended list of ranges.
-const ImWchar* GlyphRanges() {
-  static const std::vector<ImWchar> ranges = [] {
+// The characters of the game's own texts: rasterised first when the rest comes later.
+constexpr CharRange kFirstRanges[] = {{0x0020, 0x00FF}, {0x2010, 0x205E}, {0xFFFD, 0xFFFD}};
+bool InFirstRanges(char32_t c) {
+  return std::any_of(std::begin(kFirstRanges), std::end(kFirstRanges),
+                     [c](const CharRange& r) { return c >= r.first && c <= r.last; });
+}
+// Ranges as ImGui's zero-ended list.
+template <size_t N>
+const ImWchar* ImGuiRanges(const CharRange (&ranges)[N]) {
+  static const std::vector<ImWchar> list = [&] {
     std::vector<ImWchar> r;
-    for (const CharRange& c : kFontRanges) r.push_back(ImWchar(c.first)), r.push_back(ImWchar(c.last));
+    for (const CharRange& c : ranges) r.push_back(ImWchar(c.first)), r.push_back(ImWchar(c.last));
     r.push_back(0);
     return r;
   }();
-  return ranges.data();
+  return list.data();
 }
 
 // ImGui's time must move on even while the game's time stands still.
@@ -168,6 +178,65 @@ void LayOutScreen(ImVec2 size) {
 
 struct Gui::Ctx {
   ImGuiContext* imgui = nullptr;
+  // Glyphs whose pixels come after the atlas is made: each has its place (a custom rectangle
+  // of the atlas, one pixel of padding on the left and top as ImGui's own glyphs have).
+  struct LateGlyph {
+    int glyph, rect, w, h;
+    int x = 0, y = 0;  // where its pixels start in the atlas
+  };
+  stbtt_fontinfo font{};
+  float scale = 1;
+  std::vector<LateGlyph> late;
+  Steps rasterizing;
+
+  // Before the atlas is built: a place for each of the font's characters outside the first
+  // ranges, as large as ImGui's own rasteriser makes its glyph (one size, no oversampling).
+  void PlaceLateGlyphs(std::span<const unsigned char> bytes, ImFontAtlas& atlas, ImFont& imfont) {
+    if (!stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) return;
+    scale = stbtt_ScaleForPixelHeight(&font, kAtlasPixels);
+    for (const CharRange& range : kFontRanges)
+      for (char32_t c = range.first; c <= range.last; ++c) {
+        const int glyph = InFirstRanges(c) ? 0 : stbtt_FindGlyphIndex(&font, int(c));
+        if (!glyph) continue;
+        int x0, y0, x1, y1, advance, lsb;
+        stbtt_GetGlyphBitmapBox(&font, glyph, scale, scale, &x0, &y0, &x1, &y1);
+        stbtt_GetGlyphHMetrics(&font, glyph, &advance, &lsb);
+        const int w = x1 - x0, h = y1 - y0;
+        const int rect = atlas.AddCustomRectFontGlyph(&imfont, ImWchar(c), w + 1, h + 1,
+                                                      std::floor(float(advance) * scale + 0.5f),
+                                                      ImVec2(float(x0), float(y0)));
+        late.push_back({glyph, rect, w, h});
+      }
+  }
+
+  // Once built: each late glyph where ImGui puts its own, past the padding, on the baseline.
+  void FitLateGlyphs(ImFontAtlas& atlas, ImFont& imfont) {
+    const float top = std::floor(imfont.Ascent + 0.5f);
+    for (LateGlyph& g : late) {
+      const ImFontAtlasCustomRect& r = *atlas.GetCustomRectByIndex(g.rect);
+      g.x = r.X + 1, g.y = r.Y + 1;
+      ImFontGlyph* glyph = const_cast<ImFontGlyph*>(imfont.FindGlyphNoFallback(ImWchar(r.GlyphID)));
+      if (!glyph) continue;
+      glyph->X0 = r.GlyphOffset.x, glyph->Y0 = r.GlyphOffset.y + top;
+      glyph->X1 = glyph->X0 + float(g.w), glyph->Y1 = glyph->Y0 + float(g.h);
+      glyph->U0 = float(g.x) * atlas.TexUvScale.x, glyph->V0 = float(g.y) * atlas.TexUvScale.y;
+      glyph->U1 = float(g.x + g.w) * atlas.TexUvScale.x, glyph->V1 = float(g.y + g.h) * atlas.TexUvScale.y;
+      glyph->Visible = g.w > 0 && g.h > 0;
+    }
+  }
+
+  // The late glyphs' pixels, a few at a step (about 0.2 ms each in a phone's browser).
+  Steps Rasterize(Atlas& atlas) {
+    static constexpr size_t kGlyphsAStep = 16;
+    for (size_t i = 0; i < late.size(); ++i) {
+      const LateGlyph& g = late[i];
+      if (g.w > 0 && g.h > 0)
+        stbtt_MakeGlyphBitmap(&font, atlas.alpha.data() + size_t(g.y) * size_t(atlas.width) + size_t(g.x), g.w, g.h,
+                              atlas.width, scale, scale, g.glyph);
+      if (i % kGlyphsAStep == kGlyphsAStep - 1) co_await NextStep();
+    }
+    ++atlas.version;
+  }
   // The screen size the screen's window was last laid out at.
   bool laidOut = false;
   ImVec2 laidOutSize;
@@ -236,7 +305,7 @@ struct Gui::Ctx {
   }
 };
 
-Gui::Gui() : ctx_(std::make_unique<Ctx>()) {
+Gui::Gui(bool glyphsLater) : ctx_(std::make_unique<Ctx>()) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ctx_->imgui = ImGui::CreateContext();
   ImGui::SetCurrentContext(ctx_->imgui);
@@ -273,7 +342,8 @@ Gui::Gui() : ctx_(std::make_unique<Ctx>()) {
   const std::span<const unsigned char> bytes = FontBytes();
   if (!bytes.empty())
     font_ = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()), int(bytes.size()), kAtlasPixels,
-                                           &config, GlyphRanges());
+                                           &config, glyphsLater ? ImGuiRanges(kFirstRanges) : ImGuiRanges(kFontRanges));
+  if (font_ && glyphsLater) ctx_->PlaceLateGlyphs(bytes, *io.Fonts, *font_);
 #ifndef __EMSCRIPTEN__
   // The browser build has no fallback: its font is inside its own code, and ImGui's built-in
   // font would add 10 KB to every load for a case that cannot happen there.
@@ -294,9 +364,20 @@ Gui::Gui() : ctx_(std::make_unique<Ctx>()) {
     fontAtlas_.height = h;
     fontAtlas_.alpha.assign(alpha, alpha + size_t(w) * size_t(h));
   }
+  if (!ctx_->late.empty() && !fontAtlas_.alpha.empty()) {
+    ctx_->FitLateGlyphs(*io.Fonts, *font_);
+    ctx_->rasterizing = ctx_->Rasterize(fontAtlas_);
+  }
   io.Fonts->ClearTexData();  // we keep our own copy
   io.Fonts->TexID = nullptr;  // texture id 0 is the font atlas
   if (previous) ImGui::SetCurrentContext(previous);
+}
+
+bool Gui::RasterizeLateGlyphs() { return ctx_->rasterizing.Step(); }
+
+void Gui::FinishGlyphs() {
+  while (!RasterizeLateGlyphs()) {
+  }
 }
 
 Gui::~Gui() {

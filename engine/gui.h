@@ -35,8 +35,17 @@ struct GuiRecord {
 
 class Gui {
  public:
-  Gui();
+  // `glyphsLater`: the atlas holds at once only the characters of the game's own texts
+  // (Latin-1, punctuation, the placeholder); the rest of the font's (the scripts a typed name
+  // can use) get their place and metrics at once, and their pixels from RasterizeLateGlyphs,
+  // a few at a step. Otherwise every glyph is rasterised here.
+  explicit Gui(bool glyphsLater = false);
   ~Gui();
+
+  // One step of the late glyphs' rasterising; true once the atlas is whole (at once when it
+  // was made whole). FinishGlyphs does every step left.
+  bool RasterizeLateGlyphs();
+  void FinishGlyphs();
 
   static constexpr double kTapGuard = 0.2;  // seconds
 
@@ -83,6 +92,7 @@ class Gui {
   struct Atlas {
     int width = 0, height = 0;
     std::vector<uint8_t> alpha;
+    int version = 0;  // goes up when pixels change (the late glyphs arrive)
   };
   const Atlas& fontAtlas() const { return fontAtlas_; }
   ImFont* font() const { return font_; }

@@ -5,6 +5,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -92,3 +94,50 @@ TEST(FontSubset, ACharacterTheFontLacksIsOnePlaceholderInTheGuiAndThePainter) {
 }
 
 }  // namespace
+
+// The window's atlas rasterises the names' scripts after its first frame: their glyphs have
+// their final metrics from the start, no pixels until the steps have run, and then exactly
+// the pixels of an atlas made at once.
+TEST(FontAtlas, GlyphsRasterisedLaterMatchAnAtlasMadeAtOnce) {
+  eng::Gui whole, later(/*glyphsLater=*/true);
+  const auto crop = [](const eng::Gui& gui, const ImFontGlyph& g) {
+    const eng::Gui::Atlas& a = gui.fontAtlas();
+    const int x0 = int(std::lround(g.U0 * float(a.width))), y0 = int(std::lround(g.V0 * float(a.height)));
+    const int x1 = int(std::lround(g.U1 * float(a.width))), y1 = int(std::lround(g.V1 * float(a.height)));
+    std::vector<uint8_t> px;
+    for (int y = y0; y < y1; ++y)
+      px.insert(px.end(), a.alpha.begin() + y * a.width + x0, a.alpha.begin() + y * a.width + x1);
+    return px;
+  };
+  const auto glyph = [](const eng::Gui& gui, char32_t c) { return gui.font()->FindGlyphNoFallback(ImWchar(c)); };
+  const auto sameMetrics = [](const ImFontGlyph& a, const ImFontGlyph& b) {
+    return a.X0 == b.X0 && a.Y0 == b.Y0 && a.X1 == b.X1 && a.Y1 == b.Y1 && a.AdvanceX == b.AdvanceX &&
+           a.Visible == b.Visible;
+  };
+  struct Case {
+    char32_t c;
+    bool late;
+  };
+  const Case cases[] = {{'A', false}, {'g', false}, {0x00E9, false}, {0x2026, false}, {0xFFFD, false},
+                        {0x0151, true}, {0x0416, true}, {0x03A9, true}, {0x0434, true}, {0x01C4, true}};
+  const int version = later.fontAtlas().version;
+  for (const Case& k : cases) {
+    const ImFontGlyph *a = glyph(whole, k.c), *b = glyph(later, k.c);
+    ASSERT_TRUE(a && b) << unsigned(k.c);
+    EXPECT_TRUE(sameMetrics(*a, *b)) << unsigned(k.c);
+    const std::vector<uint8_t> pa = crop(whole, *a), pb = crop(later, *b);
+    ASSERT_EQ(pa.size(), pb.size()) << unsigned(k.c);
+    if (k.late)
+      EXPECT_EQ(std::count(pb.begin(), pb.end(), 0), std::ptrdiff_t(pb.size())) << unsigned(k.c) << " drawn too soon";
+    else
+      EXPECT_EQ(pa, pb) << unsigned(k.c);
+  }
+  EXPECT_EQ(whole.font()->Glyphs.Size, later.font()->Glyphs.Size);
+
+  int steps = 0;
+  while (!later.RasterizeLateGlyphs()) ++steps;
+  EXPECT_GT(steps, 10) << "the late glyphs come in many small steps";
+  EXPECT_GT(later.fontAtlas().version, version);
+  for (const Case& k : cases) EXPECT_EQ(crop(whole, *glyph(whole, k.c)), crop(later, *glyph(later, k.c))) << unsigned(k.c);
+  EXPECT_TRUE(whole.RasterizeLateGlyphs()) << "an atlas made at once has nothing left to do";
+}

@@ -103,7 +103,7 @@ class WindowedRun {
 
     engine_ = std::make_unique<Engine>(drawW_, drawH_,
                                        options_.settings.empty() ? DefaultSettingsPath() : options_.settings,
-                                       options_.seed);
+                                       options_.seed, /*glyphsLater=*/true);
     // SDL hands the link to the OS's opener directly, never through a shell.
     engine_->urlOpener = [](const std::string& url) {
       if (SDL_OpenURL(url.c_str()) != 0) std::fprintf(stderr, "cannot open a link: %s\n", SDL_GetError());
@@ -194,6 +194,7 @@ class WindowedRun {
     bool ok = recorder_.Close();
     if (!options_.dump.empty()) ok &= WriteDump(*engine_, options_.dump);
     if (!options_.screenshot.empty()) {
+      engine_->gui.FinishGlyphs();
       renderer_->Draw(*engine_, drawW_, drawH_);
       ok &= SaveFramebufferPng(drawW_, drawH_, options_.screenshot);
     }

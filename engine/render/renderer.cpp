@@ -263,7 +263,7 @@ struct Renderer::Impl {
 
   GLuint fontTexture = 0;
   const uint8_t* fontData = nullptr;
-  int fontW = 0, fontH = 0;
+  int fontW = 0, fontH = 0, fontVersion = 0;
 
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Image*, GpuTexture> textures;
@@ -538,11 +538,12 @@ struct Renderer::Impl {
   GLuint FontTexture(const Gui& gui) {
     const Gui::Atlas& atlas = gui.fontAtlas();
     if (atlas.width <= 0 || atlas.alpha.size() < size_t(atlas.width) * size_t(atlas.height)) return 0;
-    if (fontTexture && atlas.alpha.data() == fontData && atlas.width == fontW && atlas.height == fontH)
+    if (fontTexture && atlas.alpha.data() == fontData && atlas.width == fontW && atlas.height == fontH &&
+        atlas.version == fontVersion)
       return fontTexture;
     if (fontTexture) glDeleteTextures(1, &fontTexture);
     fontTexture = 0;
-    fontData = atlas.alpha.data(), fontW = atlas.width, fontH = atlas.height;
+    fontData = atlas.alpha.data(), fontW = atlas.width, fontH = atlas.height, fontVersion = atlas.version;
     if (atlas.width > maxTextureSize || atlas.height > maxTextureSize) {
       std::fprintf(stderr, "renderer: the %dx%d font atlas is larger than this GPU's %d pixels\n", atlas.width,
                    atlas.height, maxTextureSize);

@@ -83,10 +83,15 @@
       var gl = canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: true });
       // The runtime turns on every extension the context offers but the debug ones; the first
       // turn of each is what costs, so it is done here too.
-      if (gl) (gl.getSupportedExtensions() || []).forEach(function (name) {
+      if (!gl) return false;
+      (gl.getSupportedExtensions() || []).forEach(function (name) {
         if (name.indexOf('lose_context') < 0 && name.indexOf('debug') < 0) gl.getExtension(name);
       });
-      return !!gl;
+      // A first picture, in the page's colour: the browser's first showing of a canvas costs
+      // more than any later one (100 ms on a phone), and is better paid while the code loads.
+      gl.clearColor(10 / 255, 20 / 255, 38 / 255, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      return true;
     } catch (e) {
       return false;
     }

@@ -31,7 +31,7 @@ Engine::Engine(int screenW, int screenH, std::string settingsPath, uint64_t seed
     : gui(glyphsLater), settings(std::move(settingsPath)), random(seed), screenW_(800), screenH_(1280) {
   g_current = this;
   Resize(screenW, screenH);
-  if (glyphsLater) Later(&gui, [this] { return gui.RasterizeLateGlyphs(); });
+  if (glyphsLater) Later(&gui, [this] { return gui.RasterizeLateGlyphs(); }, Turn::Last);
 }
 
 Engine::~Engine() {
@@ -170,30 +170,38 @@ bool Engine::OpenUrl(std::string_view url) {
 
 void Engine::RecordSound(const Clip& clip, float volume) { sounds_.push_back({clock.realTime, clip.name, volume}); }
 
-void Engine::Later(const void* key, std::function<bool()> step, bool first) {
+void Engine::Later(const void* key, std::function<bool()> step, Turn turn) {
   for (const auto& job : later_)
     if (job.key == key) return;
-  later_.push_back({key, std::move(step), first});
+  later_.push_back({key, std::move(step), turn});
 }
 
 // The jobs take turns, a step each, from where the last call stopped: a long job (a screen's
-// music) does not hold back the others. A job queued first goes before them all.
+// music) does not hold back the others. A job queued First goes before them all, one queued
+// Last after them all.
 bool Engine::RunLater(double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   do {
     if (later_.empty()) return false;
-    const auto urgent = std::find_if(later_.begin(), later_.end(), [](const LaterJob& j) { return j.first; });
-    if (laterNext_ >= later_.size()) laterNext_ = 0;
-    const size_t i = urgent != later_.end() ? size_t(urgent - later_.begin()) : laterNext_;
+    // The next job of the most urgent turn queued, from where the turns last stopped.
+    size_t i = later_.size();
+    for (Turn turn : {Turn::First, Turn::Shared, Turn::Last}) {
+      for (size_t k = 0; k < later_.size() && i == later_.size(); ++k)
+        if (later_[(laterNext_ + k) % later_.size()].turn == turn) i = (laterNext_ + k) % later_.size();
+      if (i < later_.size()) break;
+    }
     // Out of the queue while it runs: a step may queue another job.
+    const bool taking = later_[i].turn != Turn::First;  // a turn of the round, not a job going first
     std::function<bool()> step = std::move(later_[i].step);
     if (step()) {
       later_.erase(later_.begin() + std::ptrdiff_t(i));
-      if (i < laterNext_) --laterNext_;
+      if (taking) laterNext_ = i;
+      else if (i < laterNext_) --laterNext_;
     } else {
       later_[i].step = std::move(step);
-      if (i == laterNext_) ++laterNext_;
+      if (taking) laterNext_ = i + 1;
     }
+    if (laterNext_ >= later_.size()) laterNext_ = 0;
   } while (std::chrono::steady_clock::now() < until);
   return !later_.empty();
 }

@@ -97,11 +97,13 @@ class Engine {
 
   // Work spread over the frames (a long synthesis that must not stall one): `step` does a
   // little each call and returns true once it is done. A job is queued once per `key`; the
-  // jobs take turns, but a job queued `first` (what a coming screen needs before it is shown)
-  // runs before them, alone, until done. The window runs steps after each frame, drawn or
-  // held, RunLater(seconds) at a time (at least one step); headless runs none, as nothing it
-  // does needs them.
-  void Later(const void* key, std::function<bool()> step, bool first = false);
+  // jobs take turns, but a job queued First (what a coming screen needs before it is shown)
+  // runs before them, alone, until done, and one queued Last (what no screen waits for) only
+  // when nothing else is left. The window runs steps after each frame, drawn or held,
+  // RunLater(seconds) at a time (at least one step); headless runs none, as nothing it does
+  // needs them.
+  enum class Turn { Shared, First, Last };
+  void Later(const void* key, std::function<bool()> step, Turn turn = Turn::Shared);
   // Runs queued steps for about `seconds`; true while work is left.
   bool RunLater(double seconds);
   const std::vector<SoundRecord>& sounds() const { return sounds_; }
@@ -131,7 +133,7 @@ class Engine {
   struct LaterJob {
     const void* key;
     std::function<bool()> step;
-    bool first;
+    Turn turn;
   };
   std::vector<LaterJob> later_;
   size_t laterNext_ = 0;  // the job whose turn it is

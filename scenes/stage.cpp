@@ -165,7 +165,7 @@ void PrepareStageAhead() {
       }
   }();
   if (!eng::Engine::exists() || steps.Done()) return;
-  eng::app().Later(&steps, [] { return steps.Step(); }, /*first=*/true);
+  eng::app().Later(&steps, [] { return steps.Step(); }, eng::Engine::Turn::First);
 }
 
 Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag, eng::Vec2 shift,

@@ -78,8 +78,9 @@ TEST_F(EngineFixture, RoutineOfAReplacedSceneNeverRunsAgain) {
 // may queue another job.
 TEST_F(EngineFixture, LaterJobsTakeTurnsAStepEach) {
   std::string order;
-  int longSteps = 0, shortSteps = 0, firstSteps = 0;
-  const int longKey = 0, shortKey = 0, queuedKey = 0, firstKey = 0;
+  int longSteps = 0, shortSteps = 0, firstSteps = 0, lastSteps = 0;
+  const int longKey = 0, shortKey = 0, queuedKey = 0, firstKey = 0, lastKey = 0;
+  engine.Later(&lastKey, [&] { order += 'W'; return ++lastSteps == 2; }, eng::Engine::Turn::Last);
   engine.Later(&longKey, [&] { order += 'L'; return ++longSteps == 5; });
   engine.Later(&shortKey, [&] {
     order += 'S';
@@ -88,10 +89,10 @@ TEST_F(EngineFixture, LaterJobsTakeTurnsAStepEach) {
   });
   engine.Later(&shortKey, [&] { order += 'X'; return true; });
   engine.RunLater(0);
-  engine.Later(&firstKey, [&] { order += 'F'; return ++firstSteps == 3; }, /*first=*/true);
+  engine.Later(&firstKey, [&] { order += 'F'; return ++firstSteps == 3; }, eng::Engine::Turn::First);
   while (engine.RunLater(0)) {
   }
-  EXPECT_EQ(order, "LFFFSQLSLLL");
+  EXPECT_EQ(order, "LFFFSQLSLLLWW");
 }
 
 TEST_F(EngineFixture, UnknownSceneKeepsTheCurrentOne) {

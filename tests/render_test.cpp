@@ -37,7 +37,7 @@ using eng::Vec3;
 constexpr int kW = 240, kH = 384;  // the reference layout's shape, at 0.3×
 constexpr uint32_t kClear = Rgba(10, 20, 30);
 constexpr uint32_t kRed = Rgba(230, 20, 20), kGreen = Rgba(20, 200, 40), kMagenta = Rgba(255, 0, 255),
-                   kYellow = Rgba(255, 230, 0);
+                   kYellow = Rgba(255, 230, 0), kBlue = Rgba(30, 60, 230);
 const uint32_t kQuadrants[4] = {Rgba(255, 0, 0), Rgba(0, 255, 0), Rgba(0, 0, 255), Rgba(255, 255, 255)};
 
 // A box with a face normal on each side.
@@ -315,7 +315,11 @@ TEST_F(RenderTest, APictureShownAtTwoSizesIsPaintedOncePerSize) {
 // A new screen whose picture takes longer to paint than a frame may: the window keeps the last
 // frame while the picture is painted band by band, a budget's worth a frame, and then shows
 // it whole, as drawn at once. The first frame of all is drawn whole, at once.
-TEST_F(RenderTest, ANewScreensPicturesArePaintedInBandsWhileTheLastFrameStays) {
+// The run's first frame has no frame before it to hold: it shows its screen's pictures at a
+// third of their size, painted whole (here in green). The pictures themselves are then
+// painted in bands (in their own colour) while that frame stays, as a later screen's are
+// while the last frame stays.
+TEST_F(RenderTest, TheFirstFrameShowsSmallCopiesAndANewScreenKeepsTheLastFrameWhileItsPicturesArePainted) {
   struct Screen : eng::Component {
     eng::PictureRef picture;
     void OnGUI() override {
@@ -324,12 +328,16 @@ TEST_F(RenderTest, ANewScreensPicturesArePaintedInBandsWhileTheLastFrameStays) {
       g.Texture({0, 0, 800, 1280}, picture);
     }
   };
-  // Rows painted in their own colour, each band taking a while.
+  // Whole: green, at the size asked; rows: in the picture's colour, each band taking a while.
   int bands = 0;
-  const auto slow = [&bands](uint32_t color) {
+  std::vector<std::pair<int, int>> wholeSizes;
+  const auto slow = [&](uint32_t color) {
     auto p = std::make_shared<eng::Picture>();
     p->name = "slow";
-    p->paint = SolidPicture(color)->paint;
+    p->paint = [&wholeSizes](int w, int h) {
+      wholeSizes.emplace_back(w, h);
+      return SolidPicture(kGreen)->paint(w, h);
+    };
     p->paintRows = [&bands, color](eng::Image& band, int, int) {
       ++bands;
       for (int y = 0; y < band.height; ++y)
@@ -341,29 +349,41 @@ TEST_F(RenderTest, ANewScreensPicturesArePaintedInBandsWhileTheLastFrameStays) {
     };
     return p;
   };
-  engine.Register("first", [&](eng::Scene& s) { s.Create("gui").Add<Screen>().picture = slow(kGreen); });
+  engine.Register("first", [&](eng::Scene& s) { s.Create("gui").Add<Screen>().picture = slow(kBlue); });
   engine.Register("next", [&](eng::Scene& s) { s.Create("gui").Add<Screen>().picture = slow(kMagenta); });
   engine.LoadSceneNow("first");
   const auto frame = [&] {
     engine.Frame(1.0 / 60, {});
     return renderer->DrawOrHold(engine, kW, kH, 0.001);
   };
-  EXPECT_TRUE(frame()) << "the first frame is drawn whole";
-  EXPECT_EQ(bands, 0) << "painted at once, not in bands";
   Pixels px;
+  EXPECT_TRUE(frame()) << "the first frame is drawn at once";
+  EXPECT_EQ(bands, 0);
+  ASSERT_EQ(wholeSizes, (std::vector<std::pair<int, int>>{{kW / 3, kH / 3}}));
   ASSERT_TRUE(gl->Read(&px.rgba));
-  EXPECT_EQ(px.at(kW / 2, kH / 2), kGreen);
+  EXPECT_EQ(px.at(kW / 2, kH / 2), kGreen) << "the small copy, scaled up";
+  int held = 0;
+  while (!frame()) {
+    ASSERT_LT(++held, 100);
+    ASSERT_TRUE(gl->Read(&px.rgba));
+    EXPECT_EQ(px.at(kW / 2, kH / 2), kGreen) << "the first frame stays";
+  }
+  EXPECT_GE(held, 2) << "the picture itself came in bands";
+  ASSERT_TRUE(gl->Read(&px.rgba));
+  EXPECT_EQ(px.Count(kW / 2, kH / 2, kW / 2 - 1, kBlue, 0), (kW - 1) * (kW - 1)) << "all of it, once done";
 
   engine.LoadSceneNow("next");
-  int held = 0;
+  bands = 0;
+  held = 0;
   while (!frame()) {
     ++held;
     ASSERT_LT(held, 100);
     ASSERT_TRUE(gl->Read(&px.rgba));
-    EXPECT_EQ(px.at(kW / 2, kH / 2), kGreen) << "the last frame stays";
+    EXPECT_EQ(px.at(kW / 2, kH / 2), kBlue) << "the last frame stays";
   }
   EXPECT_GE(held, 2);
   EXPECT_EQ(bands, held + 1) << "one band a frame at this budget";
+  EXPECT_EQ(wholeSizes.size(), 1u) << "no small copy once a frame is on screen";
   ASSERT_TRUE(gl->Read(&px.rgba));
   EXPECT_EQ(px.Count(kW / 2, kH / 2, kW / 2 - 1, kMagenta, 0), (kW - 1) * (kW - 1)) << "painted whole";
 }

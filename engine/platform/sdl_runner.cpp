@@ -118,6 +118,9 @@ class WindowedRun {
     // Desktops start with text input on; it follows the GUI's text fields instead.
     SDL_StopTextInput();
     last_ = SDL_GetPerformanceCounter();
+    // The first display frame runs the first game frame, so that it shows the first screen
+    // with its GUI, not the scene's bare background.
+    acc_ = 1.0 / options_.fps;
     return true;
   }
 

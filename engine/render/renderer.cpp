@@ -203,6 +203,7 @@ struct Renderer::Impl {
     bool forMesh = false;  // mipmapped, for a mesh (GpuTexture view), not for the GUI
     GpuTexture view;       // the texture, for drawing a mesh with it once ready
     GLuint id = 0;     // the texture
+    GLuint standIn = 0;  // a smaller copy, shown in its place until it is ready
     int rowsDone = 0;  // rows of it painted so far
     double secondsPerRow = 0;  // the pace of its last band
     bool ready = false;
@@ -321,8 +322,7 @@ struct Renderer::Impl {
   ~Impl() {
     for (auto& [k, m] : meshes) FreeMesh(m);
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
-    for (auto& [k, p] : paintings)
-      if (p.id) glDeleteTextures(1, &p.id);
+    for (auto& [k, p] : paintings) FreePainting(p);
     if (fontTexture) glDeleteTextures(1, &fontTexture);
     glDeleteTextures(1, &white);
     glDeleteSamplers(1, &clampSampler);
@@ -355,6 +355,12 @@ struct Renderer::Impl {
 
   // Uploads an RGBA picture; mipmapped for meshes (the samplers say how), plain and clamped
   // for the GUI (whose pictures are painted at the size they are shown at).
+  static void FreePainting(Painting& p) {
+    if (p.id) glDeleteTextures(1, &p.id);
+    if (p.standIn) glDeleteTextures(1, &p.standIn);
+    p.id = p.standIn = 0;
+  }
+
   GLuint UploadImage(const Image& img, bool forMesh) {
     if (img.rgba.size() < size_t(std::max(img.width, 0)) * size_t(std::max(img.height, 0)) * 4) return 0;
     return NewTexture(img.width, img.height, img.rgba.data(), forMesh);
@@ -519,11 +525,14 @@ struct Renderer::Impl {
         ++it;
       }
     }
-    std::erase_if(paintings, [&](auto& p) {
-      if (frame - p.second.lastUsed <= kKeepFrames) return false;
-      if (p.second.id) glDeleteTextures(1, &p.second.id);
-      return true;
-    });
+    for (auto it = paintings.begin(); it != paintings.end();) {
+      if (frame - it->second.lastUsed > kKeepFrames) {
+        FreePainting(it->second);
+        it = paintings.erase(it);
+      } else {
+        ++it;
+      }
+    }
     for (auto it = textures.begin(); it != textures.end();) {
       if (frame - it->second.lastUsed > kKeepFrames) {
         glDeleteTextures(1, &it->second.id);
@@ -658,7 +667,13 @@ struct Renderer::Impl {
   // Paints what the frame shows and is not on the GPU yet (the pictures of the GUI's last pass
   // and of the scene's meshes): all of it, or, with a budget, bands of it until the budget of
   // this frame is spent (at least one band). True when every picture is ready.
-  bool Paint(Engine& engine, double budget) {
+  // The run's first frame has none shown before it to hold on to, and painting its pictures
+  // whole takes a phone a second: it shows each of the screen's pictures painted whole at a
+  // third of its size (a ninth of the work), scaled up. The pictures themselves are then
+  // painted in bands, that first frame staying on screen, as for any new screen.
+  static constexpr int kStandInScale = 3;
+
+  bool Paint(Engine& engine, double budget, bool standIns) {
     paintUntil = budget > 0 ? Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget))
                             : Clock::time_point::max();
     bool ready = true, painted = false;
@@ -668,6 +683,10 @@ struct Renderer::Impl {
       if (p.ready) return;
       p.picture = picture;
       p.forMesh = forMesh;
+      if (standIns && !forMesh && picture->paint && !p.standIn) {
+        p.standIn = UploadImage(picture->paint(std::max(1, w / kStandInScale), std::max(1, h / kStandInScale)), false);
+        if (p.standIn) return;
+      }
       if (painted && Clock::now() >= paintUntil) {
         ready = false;
         return;
@@ -732,6 +751,7 @@ struct Renderer::Impl {
     p.ready = p.rowsDone >= h;
     if (p.ready && p.forMesh && p.mips.levelRows.empty()) glGenerateMipmap(GL_TEXTURE_2D);  // from the whole picture
     if (p.ready) p.mips = MipChain();
+    if (p.ready && p.standIn) glDeleteTextures(1, &p.standIn), p.standIn = 0;
     return p.ready;
   }
 
@@ -739,7 +759,7 @@ struct Renderer::Impl {
   // (returns false, draws nothing) while the pictures of this one are still being painted.
   bool Draw(Engine& engine, int fbW, int fbH, double paintBudget) {
     ++frame;
-    const bool ready = Paint(engine, presented ? paintBudget : 0);
+    const bool ready = Paint(engine, presented ? paintBudget : 0, !presented && paintBudget > 0);
     if (!ready) {
       ++stats.heldFrames;
       Evict();
@@ -956,7 +976,8 @@ struct Renderer::Impl {
     if (id < 1 || size_t(id) > list.size()) return 0;
     const Gui::Texture2D& t = list[size_t(id - 1)];
     auto it = paintings.find(PaintingKey{t.picture.get(), t.width, t.height});
-    return it == paintings.end() || !it->second.ready ? 0 : it->second.id;
+    if (it == paintings.end()) return 0;
+    return it->second.ready ? it->second.id : it->second.standIn;
   }
 };
 

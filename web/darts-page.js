@@ -125,8 +125,7 @@
       if (!res.ok) throw new Error('darts.wasm: HTTP ' + res.status);
       if (!progress[1] && !res.headers.get('Content-Encoding')) progress[1] = Number(res.headers.get('Content-Length')) || 0;
       showProgress();
-      var canStream = res.body && typeof TransformStream === 'function' &&
-                      typeof WebAssembly.instantiateStreaming === 'function';
+      var canStream = res.body && typeof WebAssembly.instantiateStreaming === 'function';
       if (!canStream) {
         return res.arrayBuffer().then(function (bytes) {
           progress[0] = progress[1] = bytes.byteLength;
@@ -134,17 +133,25 @@
           return WebAssembly.instantiate(bytes, imports);
         });
       }
-      var counted = res.body.pipeThrough(new TransformStream({
-        transform: function (chunk, out) {
-          progress[0] += chunk.byteLength;
+      // The bar counts a copy of the bytes: the code itself goes to the compiler as it comes,
+      // off the page's thread, never waiting for the page's own work (on a repeat visit all of
+      // it is there at once).
+      var reader = res.clone().body.getReader();
+      (function count() {
+        reader.read().then(function (part) {
+          if (part.done) return;
+          progress[0] += part.value.byteLength;
           showProgress();
-          out.enqueue(chunk);
-        },
-      }));
-      return WebAssembly.instantiateStreaming(
-          new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+          count();
+        }, function () { /* the bar stops; the compiler reports the failure */ });
+      })();
+      // A host that sends another type gets the one the compiler asks for.
+      var typed = /^application\/wasm/.test(res.headers.get('Content-Type') || '') ? res
+          : new Response(res.body, { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.instantiateStreaming(typed, imports);
     }).then(function (result) {
-      receive(result.instance, result.module);
+      // The game starts once the page has made its context and sound (or said why it cannot).
+      return warmedUp.then(function (ok) { if (ok) receive(result.instance, result.module); });
     }).catch(function (e) {
       failWith('The game did not load',
                'Its code could not be fetched or started (' + e.message + '). Check the connection and reload.',
@@ -377,24 +384,41 @@
 
   // --- start ---------------------------------------------------------------------------------
 
-  if (!startWebGL2()) {
+  function noWebGL2() {
     failWith('This browser cannot show the game',
              'The game draws with WebGL 2, which this browser does not offer (or has switched off). ' +
              'Try a current Chrome, Firefox or Safari.',
              'WebGL 2 is not available');
+  }
+  if (typeof WebGL2RenderingContext === 'undefined') {
+    noWebGL2();
     return;
   }
-  // The sound's AudioContext, made while the code loads too (making one takes a phone tens of
-  // milliseconds); SDL takes the one it finds here. It stays suspended until a gesture.
-  try {
-    var AudioContextType = window.AudioContext || window.webkitAudioContext;
-    if (AudioContextType) Module.SDL2 = { audioContext: new AudioContextType() };
-  } catch (e) { /* no sound here: SDL finds none either and the game plays silent */ }
+  // The context and the sound's AudioContext are made once darts.js has run (and so asked for
+  // darts.wasm): their 200-400 ms on a phone then overlap the code's download and compiling
+  // (a repeat visit has the code at once, from the service worker) instead of coming before
+  // them. The AudioContext: making one takes a phone tens of milliseconds; SDL takes the one
+  // it finds here. It stays suspended until a gesture.
+  var warm;
+  var warmedUp = new Promise(function (resolve) { warm = resolve; });
+  function warmUp() {
+    if (!startWebGL2()) {
+      noWebGL2();
+      warm(false);
+      return;
+    }
+    try {
+      var AudioContextType = window.AudioContext || window.webkitAudioContext;
+      if (AudioContextType) Module.SDL2 = { audioContext: new AudioContextType() };
+    } catch (e) { /* no sound here: SDL finds none either and the game plays silent */ }
+    warm(true);
+  }
   if (version) console.info('darts: build ' + version);
   showProgress();
   var script = document.createElement('script');
   script.src = versioned('darts.js');
   script.async = true;
+  script.onload = warmUp;
   script.onerror = function () {
     failWith('The game did not load', 'Its code could not be fetched. Check the connection and reload.',
              'loading darts.js failed');

@@ -48,12 +48,12 @@
 
   // --- WebGL 2 -------------------------------------------------------------------------------
 
-  // The game's WebGL 2 context, made here while darts.wasm is still on its way: making one
+  // The game's WebGL 2 context (or null), made here while darts.wasm is on its way: making one
   // takes a phone 100-200 ms, and SDL later asks the same canvas for a context with the same
   // attributes (no alpha, depth, no stencil, multisampled) and size (its CSS pixels times the
   // device pixel ratio, rounded down), which the browser answers with this one.
   function startWebGL2() {
-    if (typeof WebGL2RenderingContext === 'undefined') return false;
+    if (typeof WebGL2RenderingContext === 'undefined') return null;
     try {
       canvas.width = Math.floor(canvas.clientWidth * (window.devicePixelRatio || 1)) || canvas.width;
       canvas.height = Math.floor(canvas.clientHeight * (window.devicePixelRatio || 1)) || canvas.height;
@@ -80,21 +80,27 @@
           if (native[side].get.call(canvas) !== want[side]) native[side].set.call(canvas, want[side]);
         });
       }
-      var gl = canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: true });
-      // The runtime turns on every extension the context offers but the debug ones; the first
-      // turn of each is what costs, so it is done here too.
-      if (!gl) return false;
-      (gl.getSupportedExtensions() || []).forEach(function (name) {
-        if (name.indexOf('lose_context') < 0 && name.indexOf('debug') < 0) gl.getExtension(name);
-      });
-      // A first picture, in the page's colour: the browser's first showing of a canvas costs
-      // more than any later one (100 ms on a phone), and is better paid while the code loads.
-      gl.clearColor(10 / 255, 20 / 255, 38 / 255, 1);
-      gl.clear(gl.COLOR_BUFFER_BIT);
-      return true;
+      return canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: true });
     } catch (e) {
-      return false;
+      return null;
     }
+  }
+
+  // The runtime turns on every extension the context offers but the debug ones; the first turn
+  // of each is what costs, so it is done here too. Then a first picture, in the page's colour:
+  // the browser's first showing of a canvas costs more than any later one (100 ms on a phone),
+  // and is better paid while the code loads. After it the canvas is hidden until the game's
+  // first frame: a software compositor reads a shown canvas back at every frame of the page
+  // (the loading bar's), 50 ms and more each on a phone.
+  function readyWebGL2(gl) {
+    (gl.getSupportedExtensions() || []).forEach(function (name) {
+      if (name.indexOf('lose_context') < 0 && name.indexOf('debug') < 0) gl.getExtension(name);
+    });
+    gl.clearColor(10 / 255, 20 / 255, 38 / 255, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    requestAnimationFrame(function () {
+      setTimeout(function () { if (!frames) canvas.style.visibility = 'hidden'; }, 0);
+    });
   }
 
   canvas.addEventListener('webglcontextlost', function () {
@@ -192,7 +198,9 @@
       var now = performance.now();
       if (++frames === 1) {
         loading.hidden = true;
+        canvas.style.visibility = '';
         console.debug('frame 1 at ' + now.toFixed(0) + ' ms');
+        if (audioAfterFirstFrame) setTimeout(makeAudio, 0);
         watchAudio();
         keepForOffline();
       } else {
@@ -260,8 +268,12 @@
     if (!finished && ctx && ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume().catch(function () {});
   }
 
+  // Once the first frame is on screen and the page has tried to make the AudioContext.
+  var watchingAudio = false, audioTried = false;
   function watchAudio() {
     var ctx = audioContext();
+    if (watchingAudio || frames < 1 || !audioTried) return;
+    watchingAudio = true;
     if (!ctx) { console.info('audio: none'); return; }
     console.info('audio: ' + ctx.state);
     ctx.addEventListener('statechange', function () { console.info('audio: ' + ctx.state); });
@@ -394,24 +406,42 @@
     noWebGL2();
     return;
   }
-  // The context and the sound's AudioContext are made once darts.js has run (and so asked for
-  // darts.wasm): their 200-400 ms on a phone then overlap the code's download and compiling
-  // (a repeat visit has the code at once, from the service worker) instead of coming before
-  // them. The AudioContext: making one takes a phone tens of milliseconds; SDL takes the one
-  // it finds here. It stays suspended until a gesture.
+  // The context is made once darts.js has run (and so asked for darts.wasm), in short tasks
+  // that leave the page's thread free between them to hand the compiler the code as it comes:
+  // their 100-200 ms on a phone then overlap the code's download and compiling (a repeat
+  // visit has the code at once, from the service worker) instead of coming before them. The
+  // game starts once they are done. The sound's AudioContext (making one takes a phone up to
+  // 100 ms) is needed only after the game's first frame, when it opens its sound device (SDL
+  // takes the one it finds here): it is made while the code is still on its way, or else just
+  // after that first frame, out of the way of the start. It stays suspended until a gesture.
   var warm;
   var warmedUp = new Promise(function (resolve) { warm = resolve; });
   function warmUp() {
-    if (!startWebGL2()) {
+    var gl = startWebGL2();
+    if (!gl) {
       noWebGL2();
       warm(false);
       return;
     }
+    setTimeout(function () {
+      readyWebGL2(gl);
+      warm(true);
+      setTimeout(function () {
+        if (progress[0] < progress[1] && !frames) makeAudio();
+        else audioAfterFirstFrame = true;
+      }, 0);
+    }, 0);
+  }
+  var audioAfterFirstFrame = false;
+  function makeAudio() {
+    if (audioTried) return;
+    audioTried = true;
     try {
       var AudioContextType = window.AudioContext || window.webkitAudioContext;
-      if (AudioContextType) Module.SDL2 = { audioContext: new AudioContextType() };
+      Module.SDL2 = Module.SDL2 || {};
+      if (AudioContextType && !Module.SDL2.audioContext) Module.SDL2.audioContext = new AudioContextType();
     } catch (e) { /* no sound here: SDL finds none either and the game plays silent */ }
-    warm(true);
+    watchAudio();
   }
   if (version) console.info('darts: build ' + version);
   showProgress();

@@ -110,7 +110,6 @@ class WindowedRun {
     };
 #ifdef __EMSCRIPTEN__
     WebAttach(*engine_);
-    OpenAudio();  // the page watches the sound from the first frame on
 #endif
     game_.registerScenes(*engine_);
     if (!engine_->LoadSceneNow(game_.firstScene)) return Fail(1);
@@ -164,8 +163,9 @@ class WindowedRun {
       textInput_ ? SDL_StartTextInput() : SDL_StopTextInput();
 #endif
     }
-    // Natively the sound device opens once the first frame is on screen (opening it can take
-    // longer than drawing the frame); what plays by then starts on it as it arrives.
+    // The sound device opens once the first frame is on screen (opening it can take longer
+    // than drawing the frame; in the browser the page has made its AudioContext by then);
+    // what plays by then starts on it as it arrives.
     if (shown_ && !audioTried_) OpenAudio();
     // A new screen's pictures are painted a band at a time, at most kPaintBudget a frame;
     // until they are all ready the window keeps showing the last frame, so none stalls. Work

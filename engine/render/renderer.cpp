@@ -516,31 +516,22 @@ struct Renderer::Impl {
     return &it->second.view;
   }
 
+  // Lets go of what no frame has used for a while.
+  template <class Map, class Free>
+  void EvictFrom(Map& map, Free free) {
+    for (auto it = map.begin(); it != map.end();) {
+      if (frame - it->second.lastUsed > kKeepFrames) {
+        free(it->second);
+        it = map.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   void Evict() {
-    for (auto it = meshes.begin(); it != meshes.end();) {
-      if (frame - it->second.lastUsed > kKeepFrames) {
-        FreeMesh(it->second);
-        it = meshes.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto it = paintings.begin(); it != paintings.end();) {
-      if (frame - it->second.lastUsed > kKeepFrames) {
-        FreePainting(it->second);
-        it = paintings.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto it = textures.begin(); it != textures.end();) {
-      if (frame - it->second.lastUsed > kKeepFrames) {
-        glDeleteTextures(1, &it->second.id);
-        it = textures.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    EvictFrom(meshes, [](auto& m) { FreeMesh(m); });
+    EvictFrom(paintings, [](Painting& p) { FreePainting(p); });
+    EvictFrom(textures, [](auto& t) { glDeleteTextures(1, &t.id); });
   }
 
   // The atlas as a one-channel texture (its coverage in red; the flat shader makes it white).

@@ -186,8 +186,10 @@ bool Engine::RunLater(double seconds) {
     // The next job of the most urgent turn queued, from where the turns last stopped.
     size_t i = later_.size();
     for (Turn turn : {Turn::First, Turn::Shared, Turn::Last}) {
-      for (size_t k = 0; k < later_.size() && i == later_.size(); ++k)
-        if (later_[(laterNext_ + k) % later_.size()].turn == turn) i = (laterNext_ + k) % later_.size();
+      for (size_t k = 0; k < later_.size() && i == later_.size(); ++k) {
+        const size_t j = (laterNext_ + k) % later_.size();
+        if (later_[j].turn == turn) i = j;
+      }
       if (i < later_.size()) break;
     }
     // Out of the queue while it runs: a step may queue another job.

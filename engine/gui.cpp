@@ -198,9 +198,9 @@ struct Gui::Ctx {
       for (char32_t c = range.first; c <= range.last; ++c) {
         const int glyph = InFirstRanges(c) ? 0 : stbtt_FindGlyphIndex(&font, int(c));
         if (!glyph) continue;
-        int x0, y0, x1, y1, advance, lsb;
+        int x0, y0, x1, y1, advance;
         stbtt_GetGlyphBitmapBox(&font, glyph, scale, scale, &x0, &y0, &x1, &y1);
-        stbtt_GetGlyphHMetrics(&font, glyph, &advance, &lsb);
+        stbtt_GetGlyphHMetrics(&font, glyph, &advance, nullptr);
         const int w = x1 - x0, h = y1 - y0;
         const int rect = atlas.AddCustomRectFontGlyph(&imfont, ImWchar(c), w + 1, h + 1,
                                                       std::floor(float(advance) * scale + 0.5f),

@@ -485,6 +485,13 @@ class BulletBody final : public Body {
 
 namespace {
 
+// A compound shape of no margin of its own (its children have theirs).
+std::unique_ptr<btCompoundShape> NewCompound() {
+  auto c = std::make_unique<btCompoundShape>(true, 0);
+  c->setMargin(0);
+  return c;
+}
+
 // A convex piece as Bullet collides with it: its core (the hull shrunk by the margin) and the
 // margin that rounds it back out. Computing one takes a while (a board has hundreds of pieces,
 // and each match builds its board again), and the same piece always gives the same result,
@@ -536,8 +543,7 @@ const HullShapes& HullShapesOf(const Shape& s) {
     if (h->key == key) return *h;
   HullShapes& h = *made.emplace_back(std::make_unique<HullShapes>());
   h.key = std::move(key);
-  h.compound = std::make_unique<btCompoundShape>(true, 0);
-  h.compound->setMargin(0);
+  h.compound = NewCompound();
   for (const auto& piece : s.hulls) {
     if (piece.empty()) continue;
     const Hull& hull = HullOf(piece, s.margin);
@@ -565,11 +571,6 @@ void Physics::Prepare(const Shape& shape, size_t first, size_t count) {
 
 void BulletBody::BuildShape(const Shape& s) {
   const btScalar margin = s.margin;
-  auto compound = [] {
-    auto c = std::make_unique<btCompoundShape>(true, 0);
-    c->setMargin(0);
-    return c;
-  };
   switch (s.kind) {
     case Shape::Kind::Sphere:
     case Shape::Kind::Box: {
@@ -588,7 +589,7 @@ void BulletBody::BuildShape(const Shape& s) {
       if (s.offset == Vec3(0)) {
         ownShape_ = std::move(convex);
       } else {
-        auto c = compound();
+        auto c = NewCompound();
         c->addChildShape(local, convex.get());
         children_.push_back(std::move(convex));
         ownShape_ = std::move(c);

@@ -341,9 +341,7 @@ eng::ClipRef ScreenMusic(std::string name, int variant) {
   static std::map<std::pair<std::string, int>, Made> made;
   Made& m = made[{name, variant}];
   if (!m.clip) {
-    m.clip = std::make_shared<eng::Clip>();
-    m.clip->name = name;
-    m.clip->sampleRate = kRate;
+    m.clip = NewClip(name);
     m.clip->ready = false;
     m.maker = std::make_shared<MusicMaker>(name, variant);
   }

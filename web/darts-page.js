@@ -53,7 +53,6 @@
   // attributes (no alpha, depth, no stencil, multisampled) and size (its CSS pixels times the
   // device pixel ratio, rounded down), which the browser answers with this one.
   function startWebGL2() {
-    if (typeof WebGL2RenderingContext === 'undefined') return null;
     try {
       canvas.width = Math.floor(canvas.clientWidth * (window.devicePixelRatio || 1)) || canvas.width;
       canvas.height = Math.floor(canvas.clientHeight * (window.devicePixelRatio || 1)) || canvas.height;
@@ -156,7 +155,7 @@
           : new Response(res.body, { headers: { 'Content-Type': 'application/wasm' } });
       return WebAssembly.instantiateStreaming(typed, imports);
     }).then(function (result) {
-      // The game starts once the page has made its context and sound (or said why it cannot).
+      // The game starts once the page has made its context (or said why it cannot).
       return warmedUp.then(function (ok) { if (ok) receive(result.instance, result.module); });
     }).catch(function (e) {
       failWith('The game did not load',

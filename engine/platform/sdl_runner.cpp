@@ -164,8 +164,8 @@ class WindowedRun {
 #endif
     }
     // The sound device opens once the first frame is on screen (opening it can take longer
-    // than drawing the frame; in the browser the page has made its AudioContext by then);
-    // what plays by then starts on it as it arrives.
+    // than drawing the frame; in the browser it takes the page's AudioContext, made during
+    // the download or just after that frame); what plays by then starts on it as it arrives.
     if (shown_ && !audioTried_) OpenAudio();
     // A new screen's pictures are painted a band at a time, at most kPaintBudget a frame;
     // until they are all ready the window keeps showing the last frame, so none stalls. Work

@@ -353,14 +353,14 @@ struct Renderer::Impl {
     glDeleteVertexArrays(1, &m.vao);
   }
 
-  // Uploads an RGBA picture; mipmapped for meshes (the samplers say how), plain and clamped
-  // for the GUI (whose pictures are painted at the size they are shown at).
   static void FreePainting(Painting& p) {
     if (p.id) glDeleteTextures(1, &p.id);
     if (p.standIn) glDeleteTextures(1, &p.standIn);
     p.id = p.standIn = 0;
   }
 
+  // Uploads an RGBA picture; mipmapped for meshes (the samplers say how), plain and clamped
+  // for the GUI (whose pictures are painted at the size they are shown at).
   GLuint UploadImage(const Image& img, bool forMesh) {
     if (img.rgba.size() < size_t(std::max(img.width, 0)) * size_t(std::max(img.height, 0)) * 4) return 0;
     return NewTexture(img.width, img.height, img.rgba.data(), forMesh);

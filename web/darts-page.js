@@ -426,7 +426,8 @@
       readyWebGL2(gl);
       warm(true);
       setTimeout(function () {
-        if (progress[0] < progress[1] && !frames) makeAudio();
+        // During the download, or once the first frame is past (this task may come after it).
+        if (progress[0] < progress[1] || frames) makeAudio();
         else audioAfterFirstFrame = true;
       }, 0);
     }, 0);

@@ -359,8 +359,7 @@ Label RenderLabel(const stbtt_fontinfo& font, const std::string& text, float dig
 // with its top outward on the upper half of the board and inward on the lower half so that
 // every number reads the right way up from the front. Draws the parts of them that fall in
 // rows [y0, y1) of the picture: the whole of them over all its rows, however the rows are split.
-void DrawNumbers(eng::Image& img, float px, const std::vector<Label>& labels, int y0, int y1) {
-  const int size = img.width;
+void DrawNumbers(uint8_t* rgba, int size, float px, const std::vector<Label>& labels, int y0, int y1) {
   const float half = 0.5f * size;
   for (int i = 0; i < int(labels.size()); ++i) {
     const Label& label = labels[size_t(i)];
@@ -382,7 +381,7 @@ void DrawNumbers(eng::Image& img, float px, const std::vector<Label>& labels, in
         if (std::abs(lx) > halfW || std::abs(ly) > halfH) continue;
         float cover = label.At(inkX + lx, inkY + ly);
         if (cover <= 0) continue;
-        uint8_t* p = &img.rgba[(size_t(y) * size + x) * 4];
+        uint8_t* p = &rgba[(size_t(y) * size + x) * 4];
         p[0] = ToByte(p[0] + (kDigits.r - p[0]) * cover);
         p[1] = ToByte(p[1] + (kDigits.g - p[1]) * cover);
         p[2] = ToByte(p[2] + (kDigits.b - p[2]) * cover);
@@ -403,9 +402,15 @@ namespace {
 // top down to row r are done (with their mirror images at the bottom) once r rows are.
 struct BoardPainter {
   explicit BoardPainter(int size)
-      : size(size & ~1), px(2 * kTexHalf / float(size & ~1)), half((size & ~1) / 2) {
-    img.width = img.height = this->size;
-    img.rgba.resize(size_t(this->size) * size_t(this->size) * 4);
+      : size(size & ~1), px(2 * kTexHalf / float(size & ~1)), half((size & ~1) / 2),
+        rgba(new uint8_t[bytes()]) {}
+  size_t bytes() const { return size_t(size) * size_t(size) * 4; }
+  // A copy of the picture, once it is all painted.
+  eng::Image Image() const {
+    eng::Image img;
+    img.width = img.height = size;
+    img.rgba.assign(rgba.get(), rgba.get() + bytes());
+    return img;
   }
   // Renders up to `count` more of the ring's twenty labels, for this picture's pixel size;
   // true once all are (or there is no font: the ring stays plain). A label costs several
@@ -426,7 +431,7 @@ struct BoardPainter {
     if (done) return true;
     MakeLabels(20);
     auto put = [&](int x, int y, const uint8_t* c) {
-      uint8_t* p = &img.rgba[(size_t(y) * size + x) * 4];
+      uint8_t* p = &rgba[(size_t(y) * size + x) * 4];
       p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
     };
     const int first = row, end = std::min(half, row + rows);
@@ -443,17 +448,20 @@ struct BoardPainter {
       }
     }
     // The numbers over the rows just shaded: [first, end) at the top, their mirror at the bottom.
-    DrawNumbers(img, px, labels, first, end);
-    DrawNumbers(img, px, labels, size - end, size - first);
+    DrawNumbers(rgba.get(), size, px, labels, first, end);
+    DrawNumbers(rgba.get(), size, px, labels, size - end, size - first);
     return done = row >= half;
   }
   // True when rows [0, end) of the picture are painted.
   bool RowsDone(int end) const { return done || end <= row; }
 
-  eng::Image img;
   const int size;
   const float px;
   const int half;
+  // The pixels, left as they come until painted: every one is painted (the four quarters
+  // cover the picture) before any is read, and zeroing 4 to 16 MB first cost a phone's
+  // browser 70 ms of the welcome screen's build.
+  const std::unique_ptr<uint8_t[]> rgba;
   const QuadrantLines lines;
   stbtt_fontinfo font{};
   bool fontRead = false, haveFont = false;
@@ -493,14 +501,14 @@ int BoardTextureSize(float boardPixels) {
 eng::Image PaintBoardTexture(int size) {
   BoardPainter p(size);
   p.Step(size);
-  return std::move(p.img);
+  return p.Image();
 }
 
 eng::ImageRef BoardTexture(int size) {
   BoardFace& face = FaceOf(size);
   if (!face.texture) {
     face.painter->Step(face.painter->size);  // whatever was not painted ahead
-    face.texture = std::make_shared<const eng::Image>(face.painter->img);
+    face.texture = std::make_shared<const eng::Image>(face.painter->Image());
   }
   return face.texture;
 }
@@ -513,7 +521,7 @@ eng::PictureRef BoardPicture(int size) {
   std::shared_ptr<BoardPainter> painter = face.painter;
   picture->paint = [painter](int, int) {
     painter->Step(painter->size);  // whatever was not painted ahead
-    return painter->img;
+    return painter->Image();
   };
   // A band from the top half waits only for the rows down to it; one in the lower half finds
   // the picture done (the upper half's rows brought their mirror images).
@@ -522,7 +530,7 @@ eng::PictureRef BoardPicture(int size) {
     if (band.width != painter->size || height != painter->size || rowBegin < 0 || end > painter->size) return;
     if (!painter->RowsDone(end)) painter->Step(end <= painter->half ? end - painter->row : painter->size);
     const size_t rowBytes = size_t(band.width) * 4;
-    std::copy_n(painter->img.rgba.begin() + std::ptrdiff_t(size_t(rowBegin) * rowBytes), size_t(band.height) * rowBytes,
+    std::copy_n(painter->rgba.get() + size_t(rowBegin) * rowBytes, size_t(band.height) * rowBytes,
                 band.rgba.begin());
   };
   return face.picture = std::move(picture);

@@ -316,7 +316,7 @@ TEST_F(RenderTest, APictureShownAtTwoSizesIsPaintedOncePerSize) {
 // frame while the picture is painted band by band, a budget's worth a frame, and then shows
 // it whole, as drawn at once. The first frame of all is drawn whole, at once.
 // The run's first frame has no frame before it to hold: it shows its screen's pictures at a
-// third of their size, painted whole (here in green). The pictures themselves are then
+// quarter of their size, painted whole (here in green). The pictures themselves are then
 // painted in bands (in their own colour) while that frame stays, as a later screen's are
 // while the last frame stays.
 TEST_F(RenderTest, TheFirstFrameShowsSmallCopiesAndANewScreenKeepsTheLastFrameWhileItsPicturesArePainted) {
@@ -359,7 +359,7 @@ TEST_F(RenderTest, TheFirstFrameShowsSmallCopiesAndANewScreenKeepsTheLastFrameWh
   Pixels px;
   EXPECT_TRUE(frame()) << "the first frame is drawn at once";
   EXPECT_EQ(bands, 0);
-  ASSERT_EQ(wholeSizes, (std::vector<std::pair<int, int>>{{kW / 3, kH / 3}}));
+  ASSERT_EQ(wholeSizes, (std::vector<std::pair<int, int>>{{kW / 4, kH / 4}}));
   ASSERT_TRUE(gl->Read(&px.rgba));
   EXPECT_EQ(px.at(kW / 2, kH / 2), kGreen) << "the small copy, scaled up";
   int held = 0;

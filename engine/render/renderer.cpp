@@ -660,9 +660,10 @@ struct Renderer::Impl {
   // this frame is spent (at least one band). True when every picture is ready.
   // The run's first frame has none shown before it to hold on to, and painting its pictures
   // whole takes a phone a second: it shows each of the screen's pictures painted whole at a
-  // third of its size (a ninth of the work), scaled up. The pictures themselves are then
-  // painted in bands, that first frame staying on screen, as for any new screen.
-  static constexpr int kStandInScale = 3;
+  // quarter of its size (a sixteenth of the work; a little soft for the moment it shows),
+  // scaled up. The pictures themselves are then painted in bands, that first frame staying on
+  // screen, as for any new screen.
+  static constexpr int kStandInScale = 4;
 
   bool Paint(Engine& engine, double budget, bool standIns) {
     paintUntil = budget > 0 ? Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget))

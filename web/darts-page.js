@@ -15,6 +15,9 @@
   var versioned = function (file) { return version ? file + '?v=' + version : file; };
   var wasmBytes = Number(pageScript && pageScript.dataset.wasmBytes) || 0;
 
+  // A repeat visit: the service worker has the files, and the code is all here at once.
+  var fromCache = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+
   var canvas = document.getElementById('canvas');
   var input = document.getElementById('text');
   var loading = document.getElementById('loading');
@@ -54,6 +57,7 @@
   // device pixel ratio, rounded down), which the browser answers with this one.
   function startWebGL2() {
     try {
+      if (fromCache) canvas.style.visibility = 'hidden';  // until the game's first frame (readyWebGL2)
       canvas.width = Math.floor(canvas.clientWidth * (window.devicePixelRatio || 1)) || canvas.width;
       canvas.height = Math.floor(canvas.clientHeight * (window.devicePixelRatio || 1)) || canvas.height;
       // Each change of the canvas's size remakes the context's buffers (up to 100 ms on a
@@ -86,15 +90,18 @@
   }
 
   // The runtime turns on every extension the context offers but the debug ones; the first turn
-  // of each is what costs, so it is done here too. Then a first picture, in the page's colour:
-  // the browser's first showing of a canvas costs more than any later one (100 ms on a phone),
-  // and is better paid while the code loads. After it the canvas is hidden until the game's
-  // first frame: a software compositor reads a shown canvas back at every frame of the page
-  // (the loading bar's), 50 ms and more each on a phone.
+  // of each is what costs, so it is done here too. Then, while the code is still on its way, a
+  // first picture in the page's colour: the browser's first showing of a canvas costs more than
+  // any later one (100 ms on a phone), and is better paid during the download. After it the
+  // canvas is hidden until the game's first frame: a software compositor reads a shown canvas
+  // back at every frame of the page (the loading bar's), 50 ms and more each on a phone. On a
+  // repeat visit the code is all here at once and the canvas is hidden from the start: its
+  // read-backs (two as the context is made) would only come before the game's first frame.
   function readyWebGL2(gl) {
     (gl.getSupportedExtensions() || []).forEach(function (name) {
       if (name.indexOf('lose_context') < 0 && name.indexOf('debug') < 0) gl.getExtension(name);
     });
+    if (fromCache) return;
     gl.clearColor(10 / 255, 20 / 255, 38 / 255, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
     requestAnimationFrame(function () {

@@ -15,8 +15,15 @@
   var versioned = function (file) { return version ? file + '?v=' + version : file; };
   var wasmBytes = Number(pageScript && pageScript.dataset.wasmBytes) || 0;
 
-  // A repeat visit: the service worker has the files, and the code is all here at once.
-  var fromCache = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  // Whether darts.wasm is all here already (a repeat visit from the service worker's files, a
+  // fast network): the game's first frame then follows within a few tasks.
+  function codeHere() {
+    if (navigator.serviceWorker && navigator.serviceWorker.controller) return true;
+    var file = versioned('darts.wasm');
+    return performance.getEntriesByType('resource').some(function (r) {
+      return r.responseEnd > 0 && r.name.slice(-file.length) === file;
+    });
+  }
 
   var canvas = document.getElementById('canvas');
   var input = document.getElementById('text');
@@ -55,9 +62,11 @@
   // takes a phone 100-200 ms, and SDL later asks the same canvas for a context with the same
   // attributes (no alpha, depth, no stencil, multisampled) and size (its CSS pixels times the
   // device pixel ratio, rounded down), which the browser answers with this one.
+  var pictureEarly = true;  // whether the canvas shows a first picture while the code loads
   function startWebGL2() {
     try {
-      if (fromCache) canvas.style.visibility = 'hidden';  // until the game's first frame (readyWebGL2)
+      pictureEarly = !codeHere();
+      if (!pictureEarly) canvas.style.visibility = 'hidden';  // until the game's first frame
       canvas.width = Math.floor(canvas.clientWidth * (window.devicePixelRatio || 1)) || canvas.width;
       canvas.height = Math.floor(canvas.clientHeight * (window.devicePixelRatio || 1)) || canvas.height;
       // Each change of the canvas's size remakes the context's buffers (up to 100 ms on a
@@ -94,14 +103,15 @@
   // first picture in the page's colour: the browser's first showing of a canvas costs more than
   // any later one (100 ms on a phone), and is better paid during the download. After it the
   // canvas is hidden until the game's first frame: a software compositor reads a shown canvas
-  // back at every frame of the page (the loading bar's), 50 ms and more each on a phone. On a
-  // repeat visit the code is all here at once and the canvas is hidden from the start: its
-  // read-backs (two as the context is made) would only come before the game's first frame.
+  // back at every frame of the page (the loading bar's), 50 ms and more each on a phone. When
+  // the code is all here as the context is made (a repeat visit, a fast network), the canvas is
+  // hidden from the start: its read-backs (two as the context is made) would only come before
+  // the game's first frame.
   function readyWebGL2(gl) {
     (gl.getSupportedExtensions() || []).forEach(function (name) {
       if (name.indexOf('lose_context') < 0 && name.indexOf('debug') < 0) gl.getExtension(name);
     });
-    if (fromCache) return;
+    if (!pictureEarly) return;
     gl.clearColor(10 / 255, 20 / 255, 38 / 255, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
     requestAnimationFrame(function () {

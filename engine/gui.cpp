@@ -362,13 +362,12 @@ Gui::Gui(bool glyphsLater) : ctx_(std::make_unique<Ctx>()) {
   if (alpha) {
     fontAtlas_.width = w;
     fontAtlas_.height = h;
-    fontAtlas_.alpha.assign(alpha, alpha + size_t(w) * size_t(h));
+    fontAtlas_.alpha = {alpha, size_t(w) * size_t(h)};
   }
   if (!ctx_->late.empty() && !fontAtlas_.alpha.empty()) {
     ctx_->FitLateGlyphs(*io.Fonts, *font_);
     ctx_->rasterizing = ctx_->Rasterize(fontAtlas_);
   }
-  io.Fonts->ClearTexData();  // we keep our own copy
   io.Fonts->TexID = nullptr;  // texture id 0 is the font atlas
   if (previous) ImGui::SetCurrentContext(previous);
 }

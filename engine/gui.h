@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,10 +89,11 @@ class Gui {
   };
   const std::vector<Texture2D>& textures() const { return textures_; }
   // The font atlas: the glyphs' coverage, one byte a pixel, rows from the top (uploaded once
-  // by the renderer, which draws it as white with this alpha).
+  // by the renderer, which draws it as white with this alpha). The pixels are ImGui's own,
+  // kept as long as the GUI.
   struct Atlas {
     int width = 0, height = 0;
-    std::vector<uint8_t> alpha;
+    std::span<uint8_t> alpha;
     int version = 0;  // goes up when pixels change (the late glyphs arrive)
   };
   const Atlas& fontAtlas() const { return fontAtlas_; }

@@ -217,6 +217,8 @@
         canvas.style.visibility = '';
         console.debug('frame 1 at ' + now.toFixed(0) + ' ms');
         if (audioAfterFirstFrame) setTimeout(makeAudio, 0);
+        var icon = document.getElementById('icon');
+        if (icon && icon.dataset.href) icon.href = icon.dataset.href;
         watchAudio();
         keepForOffline();
       } else {

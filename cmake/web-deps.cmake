@@ -50,7 +50,7 @@ if(BULLET_CFLAGS MATCHES "BT_USE_DOUBLE_PRECISION")
   message(FATAL_ERROR "the web Bullet is double precision; the native one is float")
 endif()
 
-# Our own code at -Oz (Bullet keeps its -O1: its steps run several times slower at -Oz), with
+# Our own code at -Oz, as the libraries from tools/web-deps.sh are (Bullet too), with
 # no debug info and no exceptions (the game throws none; emscripten would only abort on one).
 set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")

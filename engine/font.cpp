@@ -1,6 +1,7 @@
 #include "engine/font.h"
 
 #include <cstdio>
+#include <utility>
 
 // stb_truetype, for the painter and the board. Natively it is Debian's libstb, the copy its
 // Dear ImGui rasterises with too; the browser build has no libstb and compiles it here, once.
@@ -28,6 +29,48 @@ std::span<const unsigned char> FontBytes() {
     return data;
   }();
   return bytes;
+}
+
+namespace {
+
+struct FullFont {
+  std::vector<unsigned char> bytes;
+  std::function<void()> ask;
+  bool asked = false;
+  int missed = 0;  // glyphs drawn as the placeholder for want of the whole subset
+};
+
+FullFont& Full() {
+  static FullFont full;
+  return full;
+}
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+std::span<const unsigned char> FullFontBytes() { return Full().bytes; }
+#else
+std::span<const unsigned char> FullFontBytes() { return FontBytes(); }
+#endif
+
+void WantFullFont() {
+  FullFont& f = Full();
+  if (FullFontBytes().empty() && !f.asked && f.ask) f.asked = true, f.ask();
+}
+
+void DrewWithoutFullFont() {
+  ++Full().missed;
+  WantFullFont();
+}
+
+int GlyphsDrawnWithoutFullFont() { return Full().missed; }
+
+void SetFullFontAsker(std::function<void()> ask) { Full().ask = std::move(ask); }
+
+void GiveFullFont(std::vector<unsigned char> bytes) {
+  FullFont& f = Full();
+  if (!f.bytes.empty() || bytes.empty()) return;
+  f.bytes = std::move(bytes);
 }
 
 }  // namespace eng

@@ -1,9 +1,13 @@
 // The game's one typeface, shared by the GUI's atlas, the picture painter and the board.
 //
-// The font file (DARTS_FONT) is the build's subset of DejaVu Sans Bold: just the characters
-// below, with kerning. It is read once, on first use, and every user draws from these bytes.
+// The font file is the build's subset of DejaVu Sans Bold: just the characters below, with
+// kerning. Natively it is read once, on first use, and every user draws from these bytes. The
+// browser build carries inside darts.wasm a subset of the characters of the game's own texts
+// (DARTS_FONT); the whole subset comes from the page the first time a name needs another
+// character (WantFullFont), a few tenths of a second later on a slow network.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -17,12 +21,32 @@ struct CharRange {
 };
 inline constexpr CharRange kFontRanges[] = {
     {0x0020, 0x024F}, {0x0370, 0x03FF}, {0x0400, 0x052F}, {0x2010, 0x205E}, {0xFFFD, 0xFFFD}};
+inline constexpr bool InFontRanges(char32_t c) {
+  for (const CharRange& r : kFontRanges)
+    if (c >= r.first && c <= r.last) return true;
+  return false;
+}
 
 // What a character the font lacks (an emoji, a script not above) is drawn as: one visible
 // replacement glyph, while the text itself stays as it is.
 inline constexpr char32_t kPlaceholderChar = 0xFFFD;
 
-// The font file's bytes; empty when it cannot be read (said once on standard error).
+// The font file's bytes; empty when it cannot be read (said once on standard error). In the
+// browser build: the game's own texts' characters only.
 std::span<const unsigned char> FontBytes();
+
+// Every character of kFontRanges: natively FontBytes(); in the browser, empty until the page
+// has brought the whole subset. The bytes stay where they are once here.
+std::span<const unsigned char> FullFontBytes();
+// Asks for the whole subset (the first time only; natively it is here already).
+void WantFullFont();
+// The same, from the painter drawing the placeholder for a character the whole subset has;
+// counted, so that a picture painted meanwhile (a name on Cricket's mark board) can tell it is
+// to be painted again once the whole subset is here.
+void DrewWithoutFullFont();
+int GlyphsDrawnWithoutFullFont();
+// The browser build's side: how to ask the page, and the bytes once they came.
+void SetFullFontAsker(std::function<void()> ask);
+void GiveFullFont(std::vector<unsigned char> bytes);
 
 }  // namespace eng

@@ -42,12 +42,24 @@ namespace {
 
 // The font is rasterised once, large, and scaled down for smaller text.
 constexpr float kAtlasPixels = 64;
-// The characters of the game's own texts: rasterised first when the rest comes later.
+// The characters of the game's own texts: rasterised first when the rest comes later, and
+// all the browser build's font holds at first (CMakeLists.txt, DARTS_FONT_FIRST_UNICODES).
 constexpr CharRange kFirstRanges[] = {{0x0020, 0x00FF}, {0x2010, 0x205E}, {0xFFFD, 0xFFFD}};
 bool InFirstRanges(char32_t c) {
   return std::any_of(std::begin(kFirstRanges), std::end(kFirstRanges),
                      [c](const CharRange& r) { return c >= r.first && c <= r.last; });
 }
+
+bool OnlyInFullFont(char32_t c) { return !InFirstRanges(c) && InFontRanges(c); }
+
+// The whole subset's other characters, in font units (tools/font-metrics.py).
+struct LateMetrics {
+  char32_t c;
+  int16_t advance, x0, y0, x1, y1;
+};
+constexpr LateMetrics kLateMetrics[] = {
+#include DARTS_FONT_METRICS
+};
 // Ranges as ImGui's zero-ended list.
 template <size_t N>
 const ImWchar* ImGuiRanges(const CharRange (&ranges)[N]) {
@@ -181,32 +193,33 @@ struct Gui::Ctx {
   // Glyphs whose pixels come after the atlas is made: each has its place (a custom rectangle
   // of the atlas, one pixel of padding on the left and top as ImGui's own glyphs have).
   struct LateGlyph {
-    int glyph, rect, w, h;
+    char32_t c;
+    int rect, w, h;
     int x = 0, y = 0;  // where its pixels start in the atlas
   };
-  stbtt_fontinfo font{};
   float scale = 1;
   std::vector<LateGlyph> late;
   Steps rasterizing;
 
   // Before the atlas is built: a place for each of the font's characters outside the first
-  // ranges, as large as ImGui's own rasteriser makes its glyph (one size, no oversampling).
+  // ranges, as large as ImGui's own rasteriser makes its glyph (one size, no oversampling),
+  // from the metrics of the whole subset (its outlines may not be here yet). `bytes` is the
+  // font the atlas is made from: the same units and line height as the whole subset.
   void PlaceLateGlyphs(std::span<const unsigned char> bytes, ImFontAtlas& atlas, ImFont& imfont) {
+    stbtt_fontinfo font{};
     if (!stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) return;
     scale = stbtt_ScaleForPixelHeight(&font, kAtlasPixels);
-    for (const CharRange& range : kFontRanges)
-      for (char32_t c = range.first; c <= range.last; ++c) {
-        const int glyph = InFirstRanges(c) ? 0 : stbtt_FindGlyphIndex(&font, int(c));
-        if (!glyph) continue;
-        int x0, y0, x1, y1, advance;
-        stbtt_GetGlyphBitmapBox(&font, glyph, scale, scale, &x0, &y0, &x1, &y1);
-        stbtt_GetGlyphHMetrics(&font, glyph, &advance, nullptr);
-        const int w = x1 - x0, h = y1 - y0;
-        const int rect = atlas.AddCustomRectFontGlyph(&imfont, ImWchar(c), w + 1, h + 1,
-                                                      std::floor(float(advance) * scale + 0.5f),
-                                                      ImVec2(float(x0), float(y0)));
-        late.push_back({glyph, rect, w, h});
-      }
+    for (const LateMetrics& m : kLateMetrics) {
+      // As stb_truetype boxes a glyph's bitmap (an empty glyph has none).
+      const bool empty = m.x0 == 0 && m.y0 == 0 && m.x1 == 0 && m.y1 == 0;
+      const int x0 = empty ? 0 : int(std::floor(float(m.x0) * scale)), y0 = empty ? 0 : int(std::floor(float(-m.y1) * scale));
+      const int x1 = empty ? 0 : int(std::ceil(float(m.x1) * scale)), y1 = empty ? 0 : int(std::ceil(float(-m.y0) * scale));
+      const int w = x1 - x0, h = y1 - y0;
+      const int rect = atlas.AddCustomRectFontGlyph(&imfont, ImWchar(m.c), w + 1, h + 1,
+                                                    std::floor(float(m.advance) * scale + 0.5f),
+                                                    ImVec2(float(x0), float(y0)));
+      late.push_back({m.c, rect, w, h});
+    }
   }
 
   // Once built: each late glyph where ImGui puts its own, past the padding, on the baseline.
@@ -225,14 +238,20 @@ struct Gui::Ctx {
     }
   }
 
-  // The late glyphs' pixels, a few at a step (about 0.2 ms each in a phone's browser).
+  // The late glyphs' pixels, a few at a step (about 0.2 ms each in a phone's browser), once
+  // the whole subset is here (in the browser, once a text has asked for it).
   Steps Rasterize(Atlas& atlas) {
     static constexpr size_t kGlyphsAStep = 16;
+    while (FullFontBytes().empty()) co_await NextStep();
+    const std::span<const unsigned char> bytes = FullFontBytes();
+    stbtt_fontinfo font{};
+    if (!stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) co_return;
     for (size_t i = 0; i < late.size(); ++i) {
       const LateGlyph& g = late[i];
-      if (g.w > 0 && g.h > 0)
+      const int glyph = stbtt_FindGlyphIndex(&font, int(g.c));
+      if (glyph && g.w > 0 && g.h > 0)
         stbtt_MakeGlyphBitmap(&font, atlas.alpha.data() + size_t(g.y) * size_t(atlas.width) + size_t(g.x), g.w, g.h,
-                              atlas.width, scale, scale, g.glyph);
+                              atlas.width, scale, scale, glyph);
       if (i % kGlyphsAStep == kGlyphsAStep - 1) co_await NextStep();
     }
     ++atlas.version;
@@ -272,6 +291,7 @@ struct Gui::Ctx {
       const std::string_view unit = s.substr(0, n);
       s.remove_prefix(n);
       if (ImGuiKeeps(cp, ok)) {
+        if (OnlyInFullFont(cp)) WantFullFont();  // its glyph's pixels come with it
         out += unit;
         continue;
       }
@@ -502,6 +522,12 @@ void Gui::DrawText(Rect px, std::string_view text, const Style& style) {
   const float size = style.fontSize * std::min(sx_, sy_);  // a tall screen must not push text out sideways
   if (text.empty() || !inFrame_ || !(size > 0.5f) || !font_ || font_->FontSize <= 0) return;
   const float scale = size / font_->FontSize;
+  for (std::string_view rest = text; FullFontBytes().empty() && !rest.empty();) {
+    char32_t cp;
+    bool ok;
+    rest.remove_prefix(NextChar(rest, &cp, &ok));
+    if (ok && OnlyInFullFont(cp)) WantFullFont(), rest = {};  // its glyph's pixels come with it
+  }
   int lines = 1;
   for (char c : text) lines += c == '\n';
   float top = px.y;

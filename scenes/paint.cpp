@@ -860,22 +860,29 @@ struct Font {
 
   int Glyph(int cp) const {
     const int g = stbtt_FindGlyphIndex(&info, cp);
+    if (!g && !full && eng::InFontRanges(char32_t(cp))) eng::DrewWithoutFullFont();  // painted again once it is here
     return g ? g : placeholder;
   }
+  bool full = false;  // every character of the subset (in the browser, once it has come)
 };
 
+// The whole subset when it is here, else the part the browser build starts with.
 const Font& TheFont() {
-  static const Font font = [] {
-    Font f;
-    const std::span<const unsigned char> bytes = eng::FontBytes();
-    if (!bytes.empty() && stbtt_InitFont(&f.info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+  static Font font;
+  static const unsigned char* from = nullptr;
+  const std::span<const unsigned char> full = eng::FullFontBytes();
+  const std::span<const unsigned char> bytes = full.empty() ? eng::FontBytes() : full;
+  if (bytes.data() != from) {
+    from = bytes.data();
+    font = Font{};
+    if (!bytes.empty() && stbtt_InitFont(&font.info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
       int x0, y0, x1, y1;
-      if (stbtt_GetCodepointBox(&f.info, 'H', &x0, &y0, &x1, &y1) && y1 > 0) f.capUnits = float(y1);
-      f.placeholder = stbtt_FindGlyphIndex(&f.info, int(eng::kPlaceholderChar));
-      f.ok = true;
+      if (stbtt_GetCodepointBox(&font.info, 'H', &x0, &y0, &x1, &y1) && y1 > 0) font.capUnits = float(y1);
+      font.placeholder = stbtt_FindGlyphIndex(&font.info, int(eng::kPlaceholderChar));
+      font.ok = true;
+      font.full = !full.empty();
     }
-    return f;
-  }();
+  }
   return font;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/font.h"
 #include "engine/steps.h"
 #include "engine/text.h"
 #include "scenes/art.h"
@@ -264,14 +265,20 @@ class PanelPicture : public eng::Component {
   void Update() override { Repaint(); }
 
  private:
+  // For a new screen size, and once the whole font has come if a name's letters were drawn
+  // as placeholders for want of it (the browser build).
   void Repaint() {
     const eng::Engine& e = eng::app();
     const eng::Vec2 scale(float(e.screenWidth()) / layout::kWidth, float(e.screenHeight()) / layout::kHeight);
-    if (scale == scale_ || !paint) return;
+    const bool fontCame = lacksFont_ && !eng::FullFontBytes().empty();
+    if ((scale == scale_ && !fontCame) || !paint) return;
     scale_ = scale;
+    const int missed = eng::GlyphsDrawnWithoutFullFont();
     object().mesh = std::make_shared<const eng::Mesh>(Quad(paint(scale), 0.5f, 0));
+    lacksFont_ = eng::GlyphsDrawnWithoutFullFont() != missed;
   }
   eng::Vec2 scale_{0};
+  bool lacksFont_ = false;
 };
 
 }  // namespace

@@ -37,6 +37,23 @@ mergeInto(LibraryManager.library, {
     page.frameDone(ms, wantsText !== 0, rects);
   },
 
+  // The whole font subset (web/darts-page.js fetches it when first asked): 0 until it has come,
+  // then once its bytes, copied into the game's memory (the game frees them), `size` set.
+  darts_web_want_font: function () {
+    if (Module.darts) Module.darts.wantFont();
+  },
+
+  darts_web_take_font__deps: ['malloc'],
+  darts_web_take_font: function (size) {
+    var bytes = Module.darts && Module.darts.takeFont();
+    if (!bytes) return 0;
+    var p = _malloc(bytes.length);
+    if (!p) return 0;
+    HEAPU8.set(bytes, p);
+    HEAP32[size >> 2] = bytes.length;
+    return p;
+  },
+
   darts_web_scene: function (name) {
     if (Module.darts) Module.darts.scene(UTF8ToString(name));
   },

@@ -139,7 +139,7 @@
     loadingText.textContent = total > 0 ? 'Loading… ' + Math.round(f * 100) + '%' : 'Loading…';
   }
 
-  // The .wasm file (with the font inside) compiles while it streams in; the bytes are counted
+  // The .wasm file (with the first font inside) compiles while it streams in; the bytes are counted
   // on the way for the bar. Its size comes from the build: a compressed response's length
   // says nothing about the bytes it unpacks to.
   function instantiateWasm(imports, receive) {
@@ -206,6 +206,7 @@
   var fields = [];           // the text fields of the last frame, as fractions of the canvas
   var wantText = false;
   var preFocus = 0;          // frames the input stays focused by a touch before the game asks
+  var font = null;           // the whole font's bytes, until the game takes them
 
   Module.darts = {
     takeEvent: function () { return queue.shift(); },
@@ -238,6 +239,25 @@
     },
 
     scene: function (name) { sceneNow = name; console.debug('scene: ' + name); },
+
+    // The whole font subset, for names in scripts the first font lacks: fetched when the game
+    // first asks, handed over once (takeFont) when it has come.
+    wantFont: function () {
+      fetch(versioned('darts-font.ttf'), { credentials: 'same-origin' }).then(function (res) {
+        if (!res.ok) throw new Error('HTTP ' + res.status);
+        return res.arrayBuffer();
+      }).then(function (bytes) {
+        font = new Uint8Array(bytes);
+        console.info('darts: the whole font is here');
+      }).catch(function (e) {
+        console.error('darts: the whole font did not load (' + e.message + '); names keep placeholders');
+      });
+    },
+    takeFont: function () {
+      var bytes = font;
+      font = null;
+      return bytes;
+    },
 
     closed: function () {
       console.info('darts: closed');

@@ -21,6 +21,7 @@ const TYPES = {
   '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.ttf': 'font/ttf',
   '.data': 'application/octet-stream',
   '.webmanifest': 'application/manifest+json',
   '.json': 'application/json',

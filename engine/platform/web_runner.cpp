@@ -8,7 +8,10 @@
 #include <GLES3/gl3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "engine/font.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ void darts_web_frame(double ms, int wantsText, const float* fields, int fieldCou
 void darts_web_scene(const char* name);
 void darts_web_closed();
 void darts_web_failed(int exitCode);
+void darts_web_want_font();
+unsigned char* darts_web_take_font(int* size);
 }
 
 // What darts_web_take_event returns.
@@ -35,10 +40,18 @@ void WebAttach(Engine& engine) {
   engine.settings.onWrite = [] { darts_web_persist(); };
   // The engine has already refused anything but web and store links.
   engine.urlOpener = [](const std::string& url) { darts_web_open_url(url.c_str()); };
+  SetFullFontAsker([] { darts_web_want_font(); });
   std::fprintf(stderr, "settings: vol=%d\n", engine.settings.GetInt("vol"));
 }
 
 void WebPoll(double t, std::vector<Event>* events) {
+  if (FullFontBytes().empty()) {
+    int size = 0;
+    if (unsigned char* bytes = darts_web_take_font(&size)) {
+      GiveFullFont(std::vector<unsigned char>(bytes, bytes + size));
+      std::free(bytes);
+    }
+  }
   char text[256];
   for (;;) {
     const int kind = darts_web_take_event(text, int(sizeof text));

@@ -7,6 +7,7 @@
 //   - the on-screen keyboard: a hidden input focused while a text field wants text, whose
 //     typing arrives as Text and Key events;
 //   - links in a new tab without access to the game's page;
+//   - the whole font subset, fetched when a name first needs a letter the first font lacks;
 //   - console lines of the page's own (the first frame, scene changes), frame times, and the
 //     closing and error screens.
 #pragma once

@@ -1,5 +1,5 @@
-// The last step of the browser build: turns what emcc wrote (darts.js, darts.wasm) and the page
-// of web/ into the site that is served.
+// The last step of the browser build: turns what emcc wrote (darts.js, darts.wasm, with the
+// whole font subset darts-font.ttf beside them) and the page of web/ into the site that is served.
 //
 //   NODE_PATH=/usr/share/nodejs node web/site/build.mjs EMCC_DIR SITE_DIR
 //
@@ -27,7 +27,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const web = path.dirname(here);
 const [emcc, site] = process.argv.slice(2);
 if (!emcc || !site || !existsSync(path.join(emcc, 'darts.wasm'))) {
-  console.error('usage: node web/site/build.mjs EMCC_DIR SITE_DIR   (EMCC_DIR: darts.js and darts.wasm from emcc)');
+  console.error('usage: node web/site/build.mjs EMCC_DIR SITE_DIR   (EMCC_DIR: darts.js, darts.wasm and darts-font.ttf)');
   process.exit(2);
 }
 mkdirSync(site, { recursive: true });
@@ -56,9 +56,10 @@ const minified = async (file, toplevel) => {
 write('darts-page.js', await minified(path.join(web, 'darts-page.js'), false));
 write('darts.js', await minified(path.join(emcc, 'darts.js'), true));
 copyFileSync(path.join(emcc, 'darts.wasm'), out('darts.wasm'));
+copyFileSync(path.join(emcc, 'darts-font.ttf'), out('darts-font.ttf'));  // the names' scripts, when needed
 write('manifest.webmanifest', readFileSync(path.join(web, 'manifest.webmanifest')));
 rmSync(out('darts.data'), { force: true });  // older builds loaded the font from it
-const versioned = ['darts-page.js', 'darts.js', 'darts.wasm'];
+const versioned = ['darts-page.js', 'darts.js', 'darts.wasm', 'darts-font.ttf'];
 const plain = ['manifest.webmanifest', ...ICONS.map(([f]) => f)];
 const hash = createHash('sha256');
 for (const f of [...versioned, ...plain]) hash.update(f).update(readFileSync(out(f)));

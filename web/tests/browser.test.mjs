@@ -327,21 +327,28 @@ test('practice 301 played down to zero by touch reaches the result screen', LIMI
 // of a turn, and the third of a two-player turn, which has its own impulse.
 const MATCH_T20 = [385, 645], MATCH_T20_THIRD = [385, 653];
 
+// From the welcome screen to the two players' names, typed by touch and keyboard (`between`
+// runs after the first); the field lets go of the keyboard at the end.
+async function typeNames(p, first, second, between = async () => {}) {
+  await p.tapRef(REF.welcome.play);
+  await p.waitFor('scene: mainMenu');
+  await p.tapRef(REF.mainMenu.pvp);
+  await p.waitFor('scene: getNames');
+  await p.page.waitForTimeout(200);
+  await p.tapRef(REF.getNames.p1);
+  await p.page.waitForTimeout(200);
+  await p.page.keyboard.type(first);
+  await between();
+  await p.tapRef(REF.getNames.p2);
+  await p.page.waitForTimeout(200);
+  await p.page.keyboard.type(second);
+  await p.page.keyboard.press('Enter');
+  await p.page.waitForTimeout(200);
+}
+
 test('two players by touch: names typed, three darts each, the board handed over', LIMIT, () =>
   withGame(CANVAS, async (p) => {
-    await p.tapRef(REF.welcome.play);
-    await p.waitFor('scene: mainMenu');
-    await p.tapRef(REF.mainMenu.pvp);
-    await p.waitFor('scene: getNames');
-    await p.page.waitForTimeout(200);
-    await p.tapRef(REF.getNames.p1);
-    await p.page.waitForTimeout(200);
-    await p.page.keyboard.type('Ann');
-    await p.tapRef(REF.getNames.p2);
-    await p.page.waitForTimeout(200);
-    await p.page.keyboard.type('Bob');
-    await p.page.keyboard.press('Enter');
-    await p.page.waitForTimeout(200);
+    await typeNames(p, 'Ann', 'Bob');
     await p.tapRef(REF.getNames.submit);
     await p.waitFor('Player 2 -> Bob');
     await p.waitFor('scene: selectGame');
@@ -361,6 +368,64 @@ test('two players by touch: names typed, three darts each, the board handed over
     // Bob's turn: his first dart counts against his own 301.
     assert.equal(await throwFrom(p, MATCH_T20), 'Triple 20');
     assert.ok(p.since(mark).some((l) => l.text === 'turn : 1'));
+  }));
+
+// The page carries the font of the game's own texts; the whole font (the names' other
+// scripts) comes only when a name needs it, and its letters then appear where the name is.
+// (The service worker refused, as it would keep the font from the first visit on.)
+const NO_WORKER = () => {
+  ServiceWorkerContainer.prototype.register = () => Promise.reject(new DOMException('refused', 'SecurityError'));
+};
+
+// Holds the page's requests for the whole font until release(), counting them.
+async function holdFont(p) {
+  const hold = { asked: 0 };
+  const held = new Promise((r) => { hold.release = r; });
+  await p.context.route(/darts-font\.ttf/, async (route) => { ++hold.asked; await held; await route.continue(); });
+  return hold;
+}
+
+// A reference rectangle [x, y, w, h] of the screen stays as it is while the whole font is held,
+// and is drawn otherwise once it has come.
+async function drawnAgainWithFont(p, hold, [x, y, w, h]) {
+  const [x0, y0] = p.css(x, y), [x1, y1] = p.css(x + w, y + h);
+  const shot = () => p.page.screenshot({ clip: { x: x0, y: y0, width: x1 - x0, height: y1 - y0 } });
+  const without = await shot();
+  await p.frames(10);
+  assert.ok((await shot()).equals(without), 'it stays as it is while the font is on its way');
+  const mark = p.mark();
+  hold.release();
+  await p.waitFor('darts: the whole font is here', { from: mark });
+  await p.frames(90);  // the atlas's letters come a few a frame, after the screen's own work
+  assert.ok(!(await shot()).equals(without), 'the Cyrillic letters are drawn once the font is here');
+}
+
+test('a name in Cyrillic brings the whole font, and its letters appear in the name field', LIMIT, () =>
+  withGame({ ...CANVAS, initScript: NO_WORKER }, async (p) => {
+    const hold = await holdFont(p);
+    await typeNames(p, 'Ann', 'Жора', async () => {
+      await p.frames(10);
+      assert.equal(hold.asked, 0, 'no font fetched for the letters the page has');
+    });
+    await p.frames(10);  // (the field has let go of the keyboard: no blinking caret)
+    assert.equal(hold.asked, 1, 'the whole font asked for once');
+    await drawnAgainWithFont(p, hold, REF.getNames.p2);
+    await p.screenshot('names-cyrillic.png');
+  }));
+
+// A picture the game paints with a name in it (Cricket's mark board labels its rows with the
+// players' names) while the whole font is still on its way is painted again once it is here.
+test('a Cyrillic name painted before the whole font came is painted again when it comes', LIMIT, () =>
+  withGame({ ...CANVAS, initScript: NO_WORKER }, async (p) => {
+    const hold = await holdFont(p);
+    await typeNames(p, 'Ann', 'Жора');
+    await p.tapRef(REF.getNames.submit);
+    await p.waitFor('scene: selectGame');
+    await p.tapRef(REF.selectGame.cricket);
+    await p.waitFor('scene: cricket');
+    await p.frames(30);
+    await drawnAgainWithFont(p, hold, [60, 995, 280, 95]);  // the rows' labels: the names
+    await p.screenshot('cricket-cyrillic.png');
   }));
 
 test('against the bot on the page: the bot plays its first turn and hands the board back', LIMIT, () =>

@@ -14,6 +14,7 @@
   var version = (pageScript && pageScript.dataset.version) || '';
   var versioned = function (file) { return version ? file + '?v=' + version : file; };
   var wasmBytes = Number(pageScript && pageScript.dataset.wasmBytes) || 0;
+  var fontBytes = Number(pageScript && pageScript.dataset.fontBytes) || 0;
 
   // Whether darts.wasm is all here already (a repeat visit from the service worker's files, a
   // fast network): the game's first frame then follows within a few tasks.
@@ -247,6 +248,8 @@
         if (!res.ok) throw new Error('HTTP ' + res.status);
         return res.arrayBuffer();
       }).then(function (bytes) {
+        // The font parser trusts its bytes: a file cut short on the way is not handed over.
+        if (fontBytes && bytes.byteLength !== fontBytes) throw new Error(bytes.byteLength + ' bytes, not ' + fontBytes);
         font = new Uint8Array(bytes);
         console.info('darts: the whole font is here');
       }).catch(function (e) {

@@ -68,6 +68,7 @@ const version = hash.digest('hex').slice(0, 12);
 const fill = (text) => text
   .replaceAll('__DARTS_VERSION__', version)
   .replaceAll('__DARTS_WASM_BYTES__', String(statSync(out('darts.wasm')).size))
+  .replaceAll('__DARTS_FONT_BYTES__', String(statSync(out('darts-font.ttf')).size))
   .replaceAll('__DARTS_FILES__', JSON.stringify(['./', ...versioned.map((f) => `${f}?v=${version}`), ...plain]));
 write('index.html', fill(readFileSync(path.join(web, 'index.html'), 'utf8')));
 write('sw.js', fill(readFileSync(path.join(here, 'sw.js'), 'utf8')));

@@ -413,6 +413,19 @@ test('a name in Cyrillic brings the whole font, and its letters appear in the na
     await p.screenshot('names-cyrillic.png');
   }));
 
+// The font parser trusts its bytes: a file cut short on the way is refused, and the game plays on.
+test('a whole font cut short on the way is not handed to the game', LIMIT, () =>
+  withGame({ ...CANVAS, initScript: NO_WORKER }, async (p) => {
+    await p.context.route(/darts-font\.ttf/, async (route) => {
+      const res = await route.fetch();
+      await route.fulfill({ response: res, body: (await res.body()).subarray(0, 5000) });
+    });
+    await typeNames(p, 'Ann', 'Жора');
+    await p.waitFor(/^darts: the whole font did not load \(5000 bytes, not \d+\); names keep placeholders$/);
+    await p.tapRef(REF.getNames.submit);
+    await p.waitFor('scene: selectGame');
+  }));
+
 // A picture the game paints with a name in it (Cricket's mark board labels its rows with the
 // players' names) while the whole font is still on its way is painted again once it is here.
 test('a Cyrillic name painted before the whole font came is painted again when it comes', LIMIT, () =>

@@ -94,11 +94,7 @@ class WindowedRun {
       return Fail(1);
     }
     SDL_GL_SetSwapInterval(1);
-    renderer_ = std::make_unique<Renderer>();
-    if (!renderer_->ok()) {
-      std::fprintf(stderr, "the renderer did not start\n");
-      return Fail(1);
-    }
+    renderer_ = std::make_unique<Renderer>();  // its shaders compile while the first screen is built
     UpdateSizes();
 
     engine_ = std::make_unique<Engine>(drawW_, drawH_,
@@ -113,6 +109,10 @@ class WindowedRun {
 #endif
     game_.registerScenes(*engine_);
     if (!engine_->LoadSceneNow(game_.firstScene)) return Fail(1);
+    if (!renderer_->ok()) {
+      std::fprintf(stderr, "the renderer did not start\n");
+      return Fail(1);
+    }
 
     // Desktops start with text input on; it follows the GUI's text fields instead.
     SDL_StopTextInput();

@@ -112,47 +112,54 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum type, const char* source) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    std::fprintf(stderr, "renderer: a shader does not compile: %s\n", log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
+// A shader program made in two halves: Start() hands the driver the sources and the link
+// without waiting for its answer, Finish() asks how it went (a wait, if the driver is not done).
+// Between the two the driver compiles while the game builds its first screen: in a browser the
+// GPU process compiles, and each question is a round trip to it (20-35 ms of a phone's start
+// for the three programs when asked at once).
+struct PendingProgram {
+  GLuint program = 0, vertex = 0, fragment = 0;
 
-GLuint LinkProgram(const char* vertex, const char* fragment) {
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex);
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
+  void Start(const char* vertexSource, const char* fragmentSource) {
+    vertex = glCreateShader(GL_VERTEX_SHADER);
+    fragment = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(vertex, 1, &vertexSource, nullptr);
+    glShaderSource(fragment, 1, &fragmentSource, nullptr);
+    glCompileShader(vertex);
+    glCompileShader(fragment);
+    program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
   }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
+
+  // The program, or 0 (said on standard error) when a shader does not compile or link.
+  GLuint Finish() {
+    GLint ok = 0;
     char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    std::fprintf(stderr, "renderer: a shader program does not link: %s\n", log);
-    glDeleteProgram(p);
-    return 0;
+    for (GLuint shader : {vertex, fragment}) {
+      glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+      if (!ok) {
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "renderer: a shader does not compile: %s\n", log);
+        break;
+      }
+    }
+    if (ok) {
+      glGetProgramiv(program, GL_LINK_STATUS, &ok);
+      if (!ok) {
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        std::fprintf(stderr, "renderer: a shader program does not link: %s\n", log);
+      }
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (!ok) glDeleteProgram(program);
+    const GLuint made = ok ? program : 0;
+    *this = {};
+    return made;
   }
-  return p;
-}
+};
 
 Vec4 ColorOf(uint32_t c) {
   return Vec4(float(c & 0xff), float(c >> 8 & 0xff), float(c >> 16 & 0xff), float(c >> 24 & 0xff)) / 255.0f;
@@ -234,12 +241,16 @@ struct Renderer::Impl {
 
   struct MeshShader {
     GLuint program = 0;
+    PendingProgram pending;
     GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uCameraPosition = -1, uLightDirection = -1,
           uAmbient = -1, uLit = -1, uTexture = -1;
-    void Build(bool seeThrough) {
+    void Start(bool seeThrough) {
       const std::string fragment =
           std::string("#version 300 es\n") + (seeThrough ? "#define SEE_THROUGH\n" : "") + kMeshFragment;
-      program = LinkProgram(kMeshVertex, fragment.c_str());
+      pending.Start(kMeshVertex, fragment.c_str());
+    }
+    void Finish() {
+      program = pending.Finish();
       if (!program) return;
       uModel = glGetUniformLocation(program, "uModel");
       uViewProjection = glGetUniformLocation(program, "uViewProjection");
@@ -253,6 +264,8 @@ struct Renderer::Impl {
   };
   MeshShader opaqueShader, seeThroughShader;
   GLuint flatProgram = 0;
+  PendingProgram flatPending;
+  bool programsAsked = false;  // Finish() has been asked of the three programs
   GLint uProjection = -1, uFlatTexture = -1, uCoverage = -1;
   bool coverage = false;  // what uCoverage is set to
   GLuint white = 0;  // a 1 × 1 white texture for meshes without a picture
@@ -279,14 +292,10 @@ struct Renderer::Impl {
   TextBatch text;
 
   Impl() {
-    opaqueShader.Build(false);
-    seeThroughShader.Build(true);
-    flatProgram = LinkProgram(kFlatVertex, kFlatFragment);
-    if (flatProgram) {
-      uProjection = glGetUniformLocation(flatProgram, "uProjection");
-      uFlatTexture = glGetUniformLocation(flatProgram, "uTexture");
-      uCoverage = glGetUniformLocation(flatProgram, "uCoverage");
-    }
+    opaqueShader.Start(false);
+    seeThroughShader.Start(true);
+    flatPending.Start(kFlatVertex, kFlatFragment);
+    glFlush();  // the driver starts on them now
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
 
     const uint8_t px[4] = {255, 255, 255, 255};
@@ -320,6 +329,7 @@ struct Renderer::Impl {
   }
 
   ~Impl() {
+    ProgramsReady();  // (the ones still pending are finished, to be deleted below)
     for (auto& [k, m] : meshes) FreeMesh(m);
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
     for (auto& [k, p] : paintings) FreePainting(p);
@@ -335,7 +345,21 @@ struct Renderer::Impl {
     if (flatProgram) glDeleteProgram(flatProgram);
   }
 
-  bool ok() const { return opaqueShader.program && seeThroughShader.program && flatProgram; }
+  // The three programs, finished the first time they are asked for.
+  bool ProgramsReady() {
+    if (!programsAsked) {
+      programsAsked = true;
+      opaqueShader.Finish();
+      seeThroughShader.Finish();
+      flatProgram = flatPending.Finish();
+      if (flatProgram) {
+        uProjection = glGetUniformLocation(flatProgram, "uProjection");
+        uFlatTexture = glGetUniformLocation(flatProgram, "uTexture");
+        uCoverage = glGetUniformLocation(flatProgram, "uCoverage");
+      }
+    }
+    return opaqueShader.program && seeThroughShader.program && flatProgram;
+  }
 
   // The flat vertex is Dear ImGui's own: position, uv, RGBA8 colour. `base` is the byte
   // offset of the first vertex in the bound buffer.
@@ -772,7 +796,7 @@ struct Renderer::Impl {
     glClearColor(clear.x, clear.y, clear.z, clear.w);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!ok()) return true;
+    if (!ProgramsReady()) return true;
     glActiveTexture(GL_TEXTURE0);
 
     if (engine.hasScene()) DrawWorld(engine.scene(), fbW, fbH);
@@ -975,7 +999,7 @@ struct Renderer::Impl {
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
-bool Renderer::ok() const { return impl_->ok(); }
+bool Renderer::ok() { return impl_->ProgramsReady(); }
 void Renderer::Draw(Engine& engine, int width, int height) { impl_->Draw(engine, width, height, 0); }
 bool Renderer::DrawOrHold(Engine& engine, int width, int height, double paintBudget) {
   return impl_->Draw(engine, width, height, paintBudget);

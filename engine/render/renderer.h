@@ -25,13 +25,14 @@ class Engine;
 
 class Renderer {
  public:
-  // Needs a current GL ES 3 context; ok() tells whether the shaders built.
+  // Needs a current GL ES 3 context; ok() tells whether the shaders built. The driver compiles
+  // them from here on: asking ok() (or drawing) as late as may be spares the wait for it.
   Renderer();
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  bool ok() const;
+  bool ok();
 
   // Draws the engine's current state into the bound framebuffer of width × height pixels
   // (normally the engine's screen size), every picture painted first.

@@ -212,8 +212,9 @@ struct Gui::Ctx {
     for (const LateMetrics& m : kLateMetrics) {
       // As stb_truetype boxes a glyph's bitmap (an empty glyph has none).
       const bool empty = m.x0 == 0 && m.y0 == 0 && m.x1 == 0 && m.y1 == 0;
-      const int x0 = empty ? 0 : int(std::floor(float(m.x0) * scale)), y0 = empty ? 0 : int(std::floor(float(-m.y1) * scale));
-      const int x1 = empty ? 0 : int(std::ceil(float(m.x1) * scale)), y1 = empty ? 0 : int(std::ceil(float(-m.y0) * scale));
+      const auto down = [&](int v) { return empty ? 0 : int(std::floor(float(v) * scale)); };
+      const auto up = [&](int v) { return empty ? 0 : int(std::ceil(float(v) * scale)); };
+      const int x0 = down(m.x0), y0 = down(-m.y1), x1 = up(m.x1), y1 = up(-m.y0);
       const int w = x1 - x0, h = y1 - y0;
       const int rect = atlas.AddCustomRectFontGlyph(&imfont, ImWchar(m.c), w + 1, h + 1,
                                                     std::floor(float(m.advance) * scale + 0.5f),

@@ -62,7 +62,7 @@ test('the files come compressed with validators; the versioned ones are kept a y
       assert.ok(h.etag && h['last-modified'], `${file} has validators`);
       assert.equal(h['cache-control'], long ? 'public, max-age=31536000, immutable' : 'no-cache', file);
     }
-    assert.ok(!seen.has('/darts.data'), 'the font comes inside the .wasm, not as a file of its own');
+    assert.ok(!seen.has('/darts.data'), "the font of the game's own texts comes inside the .wasm, not as a file of its own");
     // Asked again, an unchanged file is not sent again.
     const again = await fetch(copy.url, { headers: { 'if-none-match': seen.get('/').etag, 'accept-encoding': 'br' } });
     assert.equal(again.status, 304);
@@ -101,6 +101,10 @@ test('a second visit with the network cut starts, reaches the practice game and 
   const hit = await throwDart(p, mark);
   console.log(`# offline, the dart: ${hit.text}`);
   await p.screenshot('offline-practice.png');
+  // The whole font too, which the page fetches only for a name in another script.
+  const version = (p.lines.find((l) => l.text.startsWith('darts: build ')) || { text: '' }).text.split(' ')[2];
+  const font = await p.page.evaluate(async (v) => (await fetch(`darts-font.ttf?v=${v}`)).status, version);
+  assert.equal(font, 200, 'the whole font is kept for offline play');
 }));
 
 test('a new build is picked up on the next start, and then plays offline too', LIMIT, () => withServedCopy(async (p, copy) => {

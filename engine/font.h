@@ -7,6 +7,7 @@
 // character (WantFullFont), a few tenths of a second later on a slow network.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <vector>
@@ -21,11 +22,13 @@ struct CharRange {
 };
 inline constexpr CharRange kFontRanges[] = {
     {0x0020, 0x024F}, {0x0370, 0x03FF}, {0x0400, 0x052F}, {0x2010, 0x205E}, {0xFFFD, 0xFFFD}};
-inline constexpr bool InFontRanges(char32_t c) {
-  for (const CharRange& r : kFontRanges)
+template <std::size_t N>
+constexpr bool InRanges(char32_t c, const CharRange (&ranges)[N]) {
+  for (const CharRange& r : ranges)
     if (c >= r.first && c <= r.last) return true;
   return false;
 }
+inline constexpr bool InFontRanges(char32_t c) { return InRanges(c, kFontRanges); }
 
 // What a character the font lacks (an emoji, a script not above) is drawn as: one visible
 // replacement glyph, while the text itself stays as it is.

@@ -45,12 +45,7 @@ constexpr float kAtlasPixels = 64;
 // The characters of the game's own texts: rasterised first when the rest comes later, and
 // all the browser build's font holds at first (CMakeLists.txt, DARTS_FONT_FIRST_UNICODES).
 constexpr CharRange kFirstRanges[] = {{0x0020, 0x00FF}, {0x2010, 0x205E}, {0xFFFD, 0xFFFD}};
-bool InFirstRanges(char32_t c) {
-  return std::any_of(std::begin(kFirstRanges), std::end(kFirstRanges),
-                     [c](const CharRange& r) { return c >= r.first && c <= r.last; });
-}
-
-bool OnlyInFullFont(char32_t c) { return !InFirstRanges(c) && InFontRanges(c); }
+bool OnlyInFullFont(char32_t c) { return !InRanges(c, kFirstRanges) && InFontRanges(c); }
 
 // The whole subset's other characters, in font units (tools/font-metrics.py).
 struct LateMetrics {

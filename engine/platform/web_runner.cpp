@@ -27,6 +27,9 @@ void darts_web_want_font();
 unsigned char* darts_web_take_font(int* size);
 }
 
+// Whether the page has been asked for the whole font (it is looked for from then on).
+bool fontAsked = false;
+
 // What darts_web_take_event returns.
 enum PageEvent { kNone = 0, kBack = 1, kText = 2, kKey = 3 };
 
@@ -40,12 +43,15 @@ void WebAttach(Engine& engine) {
   engine.settings.onWrite = [] { darts_web_persist(); };
   // The engine has already refused anything but web and store links.
   engine.urlOpener = [](const std::string& url) { darts_web_open_url(url.c_str()); };
-  SetFullFontAsker([] { darts_web_want_font(); });
+  SetFullFontAsker([] {
+    fontAsked = true;
+    darts_web_want_font();
+  });
   std::fprintf(stderr, "settings: vol=%d\n", engine.settings.GetInt("vol"));
 }
 
 void WebPoll(double t, std::vector<Event>* events) {
-  if (FullFontBytes().empty()) {
+  if (fontAsked && FullFontBytes().empty()) {
     int size = 0;
     if (unsigned char* bytes = darts_web_take_font(&size)) {
       GiveFullFont(std::vector<unsigned char>(bytes, bytes + size));

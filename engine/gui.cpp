@@ -42,10 +42,13 @@ namespace {
 
 // The font is rasterised once, large, and scaled down for smaller text.
 constexpr float kAtlasPixels = 64;
-// The characters of the game's own texts: rasterised first when the rest comes later, and
-// all the browser build's font holds at first (CMakeLists.txt, DARTS_FONT_FIRST_UNICODES).
+// The characters of the game's own texts: all the browser build's font holds at first
+// (CMakeLists.txt, DARTS_FONT_FIRST_UNICODES).
 constexpr CharRange kFirstRanges[] = {{0x0020, 0x00FF}, {0x2010, 0x205E}, {0xFFFD, 0xFFFD}};
 bool OnlyInFullFont(char32_t c) { return !InRanges(c, kFirstRanges) && InFontRanges(c); }
+// What an atlas whose glyphs come later rasterises as it is made: the space (no pixels).
+// Every other glyph is drawn when a text first shows it, or in the steps after the first frame.
+constexpr CharRange kNowRanges[] = {{0x0020, 0x0020}};
 
 // The whole subset's other characters, in font units (tools/font-metrics.py).
 struct LateMetrics {
@@ -190,21 +193,28 @@ struct Gui::Ctx {
   struct LateGlyph {
     char32_t c;
     int rect, w, h;
+    bool first;  // its outline is in the first font (FontBytes), not only in the whole subset
     int x = 0, y = 0;  // where its pixels start in the atlas
+    bool drawn = false;
   };
   float scale = 1;
-  std::vector<LateGlyph> late;
+  std::vector<LateGlyph> late;  // in the order of their characters
   Steps rasterizing;
+  // Glyphs drawn by the steps since the atlas's version last went up.
+  bool unshown = false;
+  // The two fonts the late glyphs are drawn from, set up on first use (0 = not yet, -1 = bad).
+  stbtt_fontinfo firstFont{}, fullFont{};
+  int firstReady = 0, fullReady = 0;
 
-  // Before the atlas is built: a place for each of the font's characters outside the first
-  // ranges, as large as ImGui's own rasteriser makes its glyph (one size, no oversampling),
-  // from the metrics of the whole subset (its outlines may not be here yet). `bytes` is the
-  // font the atlas is made from: the same units and line height as the whole subset.
+  // Before the atlas is built: a place for each of the font's characters but the space, as
+  // large as ImGui's own rasteriser makes its glyph (one size, no oversampling). The game's
+  // own characters are measured in `bytes`, the font the atlas is made from; the rest from
+  // the metrics of the whole subset (its outlines may not be here yet), in the same units.
   void PlaceLateGlyphs(std::span<const unsigned char> bytes, ImFontAtlas& atlas, ImFont& imfont) {
     stbtt_fontinfo font{};
     if (!stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) return;
     scale = stbtt_ScaleForPixelHeight(&font, kAtlasPixels);
-    for (const LateMetrics& m : kLateMetrics) {
+    const auto place = [&](const LateMetrics& m, bool first) {
       // As stb_truetype boxes a glyph's bitmap (an empty glyph has none).
       const bool empty = m.x0 == 0 && m.y0 == 0 && m.x1 == 0 && m.y1 == 0;
       const auto down = [&](int v) { return empty ? 0 : int(std::floor(float(v) * scale)); };
@@ -214,8 +224,19 @@ struct Gui::Ctx {
       const int rect = atlas.AddCustomRectFontGlyph(&imfont, ImWchar(m.c), w + 1, h + 1,
                                                     std::floor(float(m.advance) * scale + 0.5f),
                                                     ImVec2(float(x0), float(y0)));
-      late.push_back({m.c, rect, w, h});
-    }
+      late.push_back({m.c, rect, w, h, first});
+    };
+    for (const CharRange& r : kFirstRanges)
+      for (char32_t c = r.first; c <= r.last; ++c) {
+        const int glyph = stbtt_FindGlyphIndex(&font, int(c));
+        if (!glyph || InRanges(c, kNowRanges)) continue;
+        int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphHMetrics(&font, glyph, &advance, &bearing);
+        stbtt_GetGlyphBox(&font, glyph, &x0, &y0, &x1, &y1);
+        place({c, int16_t(advance), int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1)}, true);
+      }
+    for (const LateMetrics& m : kLateMetrics) place(m, false);
+    std::sort(late.begin(), late.end(), [](const LateGlyph& a, const LateGlyph& b) { return a.c < b.c; });
   }
 
   // Once built: each late glyph where ImGui puts its own, past the padding, on the baseline.
@@ -234,23 +255,72 @@ struct Gui::Ctx {
     }
   }
 
-  // The late glyphs' pixels, a few at a step (about 0.2 ms each in a phone's browser), once
-  // the whole subset is here (in the browser, once a text has asked for it).
+  // The font a late glyph is drawn from; null while the whole subset is not here.
+  const stbtt_fontinfo* FontOf(const LateGlyph& g) {
+    const std::span<const unsigned char> bytes = g.first ? FontBytes() : FullFontBytes();
+    stbtt_fontinfo& font = g.first ? firstFont : fullFont;
+    int& ready = g.first ? firstReady : fullReady;
+    if (!ready && !bytes.empty())
+      ready = stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) ? 1 : -1;
+    return ready > 0 ? &font : nullptr;
+  }
+
+  // Rasterises a late glyph into its place (about 0.2 ms in a phone's browser); false when it
+  // was drawn already or its outline is not here yet.
+  bool Draw(LateGlyph& g, Atlas& atlas) {
+    if (g.drawn) return false;
+    const stbtt_fontinfo* font = FontOf(g);
+    if (!font) return false;
+    const int glyph = stbtt_FindGlyphIndex(font, int(g.c));
+    if (glyph && g.w > 0 && g.h > 0)
+      stbtt_MakeGlyphBitmap(font, atlas.alpha.data() + size_t(g.y) * size_t(atlas.width) + size_t(g.x), g.w, g.h,
+                            atlas.width, scale, scale, glyph);
+    g.drawn = true;
+    return true;
+  }
+
+  // The late glyphs' pixels, a few at a step: first the game's own characters, then, once the
+  // whole subset is here (in the browser, once a text has asked for it), the rest. The
+  // texture is made again after each of the two, not at every step.
   Steps Rasterize(Atlas& atlas) {
-    static constexpr size_t kGlyphsAStep = 16;
-    while (FullFontBytes().empty()) co_await NextStep();
-    const std::span<const unsigned char> bytes = FullFontBytes();
-    stbtt_fontinfo font{};
-    if (!stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) co_return;
-    for (size_t i = 0; i < late.size(); ++i) {
-      const LateGlyph& g = late[i];
-      const int glyph = stbtt_FindGlyphIndex(&font, int(g.c));
-      if (glyph && g.w > 0 && g.h > 0)
-        stbtt_MakeGlyphBitmap(&font, atlas.alpha.data() + size_t(g.y) * size_t(atlas.width) + size_t(g.x), g.w, g.h,
-                              atlas.width, scale, scale, glyph);
-      if (i % kGlyphsAStep == kGlyphsAStep - 1) co_await NextStep();
+    static constexpr int kGlyphsAStep = 16;
+    for (const bool first : {true, false}) {
+      while (!first && FullFontBytes().empty()) co_await NextStep();
+      int drawn = 0;
+      for (LateGlyph& g : late) {
+        if (g.first != first || !Draw(g, atlas)) continue;
+        unshown = true;
+        if (++drawn % kGlyphsAStep == 0) co_await NextStep();
+      }
+      ++atlas.version;
+      unshown = false;
     }
-    ++atlas.version;
+  }
+
+  // A text is about to show `c`: its glyph, or the placeholder it is drawn as, gets its
+  // pixels now if the steps have not reached it, and the texture shows them.
+  void Need(char32_t c, Atlas& atlas) {
+    if (late.empty() || InRanges(c, kNowRanges)) return;
+    const auto find = [&](char32_t k) {
+      auto it = std::lower_bound(late.begin(), late.end(), k, [](const LateGlyph& g, char32_t v) { return g.c < v; });
+      return it != late.end() && it->c == k ? &*it : nullptr;
+    };
+    LateGlyph* g = find(c);
+    if (!g) g = find(kPlaceholderChar);  // ImGui draws its fallback glyph
+    if (!g) return;
+    if (Draw(*g, atlas) || (g->drawn && unshown)) {
+      ++atlas.version;
+      unshown = false;
+    }
+  }
+  void Need(std::string_view text, Atlas& atlas) {
+    while (!text.empty()) {
+      char32_t cp;
+      bool ok;
+      text.remove_prefix(NextChar(text, &cp, &ok));
+      if (ok && OnlyInFullFont(cp)) WantFullFont();  // its glyph's pixels come with it
+      Need(ok ? cp : kPlaceholderChar, atlas);
+    }
   }
   // The screen size the screen's window was last laid out at.
   bool laidOut = false;
@@ -276,8 +346,9 @@ struct Gui::Ctx {
   // What each placeholder stands for (the original bytes).
   std::vector<std::string> placeholders;
 
-  // The text as ImGui holds it: every character it cannot keep becomes a placeholder.
-  std::string ToImGui(std::string_view s) {
+  // The text as ImGui holds it: every character it cannot keep becomes a placeholder. Each
+  // glyph it will show is drawn into the atlas if it is not yet.
+  std::string ToImGui(std::string_view s, Atlas& atlas) {
     std::string out;
     out.reserve(s.size());
     while (!s.empty()) {
@@ -288,9 +359,11 @@ struct Gui::Ctx {
       s.remove_prefix(n);
       if (ImGuiKeeps(cp, ok)) {
         if (OnlyInFullFont(cp)) WantFullFont();  // its glyph's pixels come with it
+        Need(cp, atlas);
         out += unit;
         continue;
       }
+      Need(kPlaceholderChar, atlas);
       auto it = std::find(placeholders.begin(), placeholders.end(), unit);
       if (it == placeholders.end()) {
         if (placeholders.size() > size_t(kPlaceholderLast - kPlaceholderFirst)) {
@@ -358,7 +431,7 @@ Gui::Gui(bool glyphsLater) : ctx_(std::make_unique<Ctx>()) {
   const std::span<const unsigned char> bytes = FontBytes();
   if (!bytes.empty())
     font_ = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()), int(bytes.size()), kAtlasPixels,
-                                           &config, glyphsLater ? ImGuiRanges(kFirstRanges) : ImGuiRanges(kFontRanges));
+                                           &config, glyphsLater ? ImGuiRanges(kNowRanges) : ImGuiRanges(kFontRanges));
   if (font_ && glyphsLater) ctx_->PlaceLateGlyphs(bytes, *io.Fonts, *font_);
 #ifndef __EMSCRIPTEN__
   // The browser build has no fallback: its font is inside its own code, and ImGui's built-in
@@ -389,6 +462,8 @@ Gui::Gui(bool glyphsLater) : ctx_(std::make_unique<Ctx>()) {
 }
 
 bool Gui::RasterizeLateGlyphs() { return ctx_->rasterizing.Step(); }
+
+void Gui::HaveGlyphs(std::string_view text) { ctx_->Need(text, fontAtlas_); }
 
 void Gui::FinishGlyphs() {
   while (!RasterizeLateGlyphs()) {
@@ -518,12 +593,7 @@ void Gui::DrawText(Rect px, std::string_view text, const Style& style) {
   const float size = style.fontSize * std::min(sx_, sy_);  // a tall screen must not push text out sideways
   if (text.empty() || !inFrame_ || !(size > 0.5f) || !font_ || font_->FontSize <= 0) return;
   const float scale = size / font_->FontSize;
-  for (std::string_view rest = text; FullFontBytes().empty() && !rest.empty();) {
-    char32_t cp;
-    bool ok;
-    rest.remove_prefix(NextChar(rest, &cp, &ok));
-    if (ok && OnlyInFullFont(cp)) WantFullFont(), rest = {};  // its glyph's pixels come with it
-  }
+  ctx_->Need(text, fontAtlas_);
   int lines = 1;
   for (char c : text) lines += c == '\n';
   float top = px.y;
@@ -606,7 +676,7 @@ std::string Gui::TextField(Rect r, std::string_view text, int maxChars, const St
     // The buffer is bytes; it has room for maxChars more characters of three bytes each (what
     // a placeholder or any character ImGui keeps takes at most).
     const int limit = std::max(0, maxChars);
-    std::string buffer = ctx_->ToImGui(text);
+    std::string buffer = ctx_->ToImGui(text, fontAtlas_);
     buffer.resize(buffer.size() + 3 * size_t(limit) + 1, '\0');
 
     // The text sits where a label of this style would put it.
@@ -619,8 +689,9 @@ std::string Gui::TextField(Rect r, std::string_view text, int maxChars, const St
     }
     struct Edit {
       Ctx* ctx;
+      Atlas* atlas;
       int limit;
-    } edit{ctx_.get(), limit};
+    } edit{ctx_.get(), &fontAtlas_, limit};
     // Inserts the frame's typed text at the cursor (over the selection), as many whole
     // characters as the limit leaves room for.
     const ImGuiInputTextCallback insertTyped = [](ImGuiInputTextCallbackData* d) {
@@ -639,7 +710,7 @@ std::string Gui::TextField(Rect r, std::string_view text, int maxChars, const St
         bool ok;
         const size_t n = NextChar(rest, &cp, &ok);
         // Line breaks, tabs and other control characters are not part of a one-line text.
-        if (ok && cp >= 0x20 && cp != 0x7F) insert += e->ctx->ToImGui(rest.substr(0, n)), --room;
+        if (ok && cp >= 0x20 && cp != 0x7F) insert += e->ctx->ToImGui(rest.substr(0, n), *e->atlas), --room;
         rest.remove_prefix(n);
       }
       if (insert.empty()) return 0;

@@ -36,10 +36,11 @@ struct GuiRecord {
 
 class Gui {
  public:
-  // `glyphsLater`: the atlas holds at once only the characters of the game's own texts
-  // (Latin-1, punctuation, the placeholder); the rest of the font's (the scripts a typed name
-  // can use) get their place and metrics at once, and their pixels from RasterizeLateGlyphs,
-  // a few at a step. Otherwise every glyph is rasterised here.
+  // `glyphsLater`: every glyph gets its place and metrics at once, and its pixels when a text
+  // first shows it (HaveGlyphs, and the GUI's own texts) or from RasterizeLateGlyphs, a few at
+  // a step: the game's own texts' characters (Latin-1, punctuation, the placeholder) first,
+  // then, once the whole font is here, the scripts a typed name can use. Otherwise every glyph
+  // is rasterised here.
   explicit Gui(bool glyphsLater = false);
   ~Gui();
 
@@ -47,6 +48,9 @@ class Gui {
   // was made whole). FinishGlyphs does every step left.
   bool RasterizeLateGlyphs();
   void FinishGlyphs();
+  // The glyphs of a text drawn with the atlas outside the GUI (the renderer's text elements),
+  // drawn into it now if they were not yet.
+  void HaveGlyphs(std::string_view text);
 
   static constexpr double kTapGuard = 0.2;  // seconds
 

@@ -95,8 +95,8 @@ TEST(FontSubset, ACharacterTheFontLacksIsOnePlaceholderInTheGuiAndThePainter) {
 
 }  // namespace
 
-// The window's atlas rasterises the names' scripts after its first frame: their glyphs have
-// their final metrics from the start, no pixels until the steps have run, and then exactly
+// The window's atlas rasterises its glyphs after it is made: they have their final metrics
+// from the start, no pixels until a text shows them or the steps have run, and then exactly
 // the pixels of an atlas made at once.
 TEST(FontAtlas, GlyphsRasterisedLaterMatchAnAtlasMadeAtOnce) {
   eng::Gui whole, later(/*glyphsLater=*/true);
@@ -114,30 +114,37 @@ TEST(FontAtlas, GlyphsRasterisedLaterMatchAnAtlasMadeAtOnce) {
     return a.X0 == b.X0 && a.Y0 == b.Y0 && a.X1 == b.X1 && a.Y1 == b.Y1 && a.AdvanceX == b.AdvanceX &&
            a.Visible == b.Visible;
   };
-  struct Case {
-    char32_t c;
-    bool late;
+  const auto blank = [&](char32_t c) {
+    const std::vector<uint8_t> px = crop(later, *glyph(later, c));
+    return std::count(px.begin(), px.end(), 0) == std::ptrdiff_t(px.size());
   };
-  const Case cases[] = {{'A', false}, {'g', false}, {0x00E9, false}, {0x2026, false}, {0xFFFD, false},
-                        {0x0151, true}, {0x0416, true}, {0x03A9, true}, {0x0434, true}, {0x01C4, true}};
-  const int version = later.fontAtlas().version;
-  for (const Case& k : cases) {
-    const ImFontGlyph *a = glyph(whole, k.c), *b = glyph(later, k.c);
-    ASSERT_TRUE(a && b) << unsigned(k.c);
-    EXPECT_TRUE(sameMetrics(*a, *b)) << unsigned(k.c);
-    const std::vector<uint8_t> pa = crop(whole, *a), pb = crop(later, *b);
-    ASSERT_EQ(pa.size(), pb.size()) << unsigned(k.c);
-    if (k.late)
-      EXPECT_EQ(std::count(pb.begin(), pb.end(), 0), std::ptrdiff_t(pb.size())) << unsigned(k.c) << " drawn too soon";
-    else
-      EXPECT_EQ(pa, pb) << unsigned(k.c);
+  // The game's own characters, then the names' scripts.
+  const char32_t cases[] = {'A', 'g', 0x00E9, 0x2026, 0xFFFD, 0x0151, 0x0416, 0x03A9, 0x0434, 0x01C4};
+  for (const char32_t c : cases) {
+    const ImFontGlyph *a = glyph(whole, c), *b = glyph(later, c);
+    ASSERT_TRUE(a && b) << unsigned(c);
+    EXPECT_TRUE(sameMetrics(*a, *b)) << unsigned(c);
+    ASSERT_EQ(crop(whole, *a).size(), crop(later, *b).size()) << unsigned(c);
+    EXPECT_TRUE(blank(c)) << unsigned(c) << " drawn too soon";
   }
   EXPECT_EQ(whole.font()->Glyphs.Size, later.font()->Glyphs.Size);
+
+  // A text drawn with the atlas gets its glyphs at once, and the placeholder for a character
+  // the font lacks; nothing else.
+  int version = later.fontAtlas().version;
+  later.HaveGlyphs("Ag \xF0\x9F\x8E\xAF");
+  EXPECT_GT(later.fontAtlas().version, version);
+  for (const char32_t c : {char32_t('A'), char32_t('g'), char32_t(0xFFFD)})
+    EXPECT_EQ(crop(whole, *glyph(whole, c)), crop(later, *glyph(later, c))) << unsigned(c);
+  EXPECT_TRUE(blank(0x00E9));
+  version = later.fontAtlas().version;
+  later.HaveGlyphs("gA");
+  EXPECT_EQ(later.fontAtlas().version, version) << "glyphs drawn before are not drawn again";
 
   int steps = 0;
   while (!later.RasterizeLateGlyphs()) ++steps;
   EXPECT_GT(steps, 10) << "the late glyphs come in many small steps";
   EXPECT_GT(later.fontAtlas().version, version);
-  for (const Case& k : cases) EXPECT_EQ(crop(whole, *glyph(whole, k.c)), crop(later, *glyph(later, k.c))) << unsigned(k.c);
+  for (const char32_t c : cases) EXPECT_EQ(crop(whole, *glyph(whole, c)), crop(later, *glyph(later, c))) << unsigned(c);
   EXPECT_TRUE(whole.RasterizeLateGlyphs()) << "an atlas made at once has nothing left to do";
 }

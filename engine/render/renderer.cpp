@@ -814,6 +814,7 @@ struct Renderer::Impl {
     const Mat4 screenProjection = PixelProjection(0, 0, float(screenW), float(screenH));
     glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(screenProjection));
     const ImFont* font = engine.gui.font();
+    if (engine.hasScene()) HaveGlyphs(engine.scene(), engine.gui);
     const GLuint atlas = FontTexture(engine.gui);
 
     // The screen's own text elements lie under the immediate-mode GUI, which draws over
@@ -896,6 +897,17 @@ struct Renderer::Impl {
       glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+  }
+
+  // The scene's texts drawn below get their glyphs into the atlas before it is uploaded.
+  static void HaveGlyphs(Scene& scene, Gui& gui) {
+    for (auto& o : scene.objects()) {
+      if (!o->active() || o->destroyed()) continue;
+      for (auto& c : o->components()) {
+        if (auto* label = dynamic_cast<TextLabel*>(c.get())) gui.HaveGlyphs(label->text);
+        if (auto* t = dynamic_cast<UiText*>(c.get())) gui.HaveGlyphs(t->text);
+      }
+    }
   }
 
   // 3D labels: at the projected position of their object, centred on it, the height of a

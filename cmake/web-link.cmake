@@ -10,9 +10,12 @@ option(DARTS_WEB_LTO "Link-time optimisation of the game's own code in the brows
 target_link_libraries(platform PUBLIC SDL2::SDL2 PkgConfig::SDL2_MIXER)
 set_target_properties(darts PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${_emcc_out}")
 
+# With Bullet (built as bitcode, tools/web-deps.sh): virtual functions that no call can reach
+# are dropped at the link. Only classes of this link are pruned (hidden visibility); the
+# standard library's keep theirs.
 if(DARTS_WEB_LTO)
   foreach(t engine game render platform darts)
-    target_compile_options(${t} PRIVATE -flto)
+    target_compile_options(${t} PRIVATE -flto -fvisibility=hidden -fwhole-program-vtables -fvirtual-function-elimination)
   endforeach()
   target_link_options(darts PRIVATE -flto)
 endif()

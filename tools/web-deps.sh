@@ -13,7 +13,7 @@
 set -euo pipefail
 
 # Bump when anything below changes what ends up in the prefix.
-RECIPE=7
+RECIPE=8
 
 # Debian source package and the upstream version the game is written against.
 SDL2_SRC=libsdl2 SDL2_VER=2.26.5
@@ -253,9 +253,13 @@ build_bullet() {
   # -Oz like the rest: 28 KB less in Brotli than -O1, the largest cut of the page. A step of a
   # match's world then takes about 25 us in V8 instead of 10 (four steps a frame: 0.1 ms of a
   # 16.7 ms frame, 0.4 ms with the CPU four times slower), which the frames can afford.
+  # As LLVM bitcode for the game's link-time optimisation, with vtables the link may prune:
+  # the virtual functions nothing calls (debug drawing, serialisation, the queries the game
+  # never makes) are dropped (cmake/web-link.cmake; 10 KB less in Brotli).
   # Single precision, as Debian's native `bullet` pkg-config (not bullet-float64).
+  local lto="-flto -fvisibility=hidden -fwhole-program-vtables -fvirtual-function-elimination"
   emcmake cmake -S "$src" -B "$b" "${args[@]}" \
-    "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG $lto" "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" \
     -DUSE_DOUBLE_PRECISION=OFF \
     -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_PYBULLET=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
@@ -327,9 +331,11 @@ build_imgui() {
   local src=$WORK/imgui b=$WORK/imgui-build f objs=() inc=$PREFIX/include/imgui
   fetch_source "$IMGUI_SRC" "$IMGUI_VER" "$src"
   mkdir -p "$inc" "$PREFIX/lib/pkgconfig" "$PREFIX/lib/cmake/imgui"
-  # The core only, at -Oz; the game draws and reads input itself. Debian's own build
-  # uses libstb's truetype/rect_pack; here the copies in imgui's source
-  # (imstb_*.h, static inside imgui_draw.cpp) keep the library self-contained.
+  # The core only, at -Oz; the game draws and reads input itself. As in Debian's own build,
+  # the atlas packs and rasterises with libstb's stb_rect_pack and stb_truetype, whose one
+  # implementation the game compiles (engine/font.cpp) for its painter too: not a second
+  # copy static inside imgui_draw.cpp. (The two go together: the atlas packs into the
+  # rectangle packer's state that stb_truetype made.)
   local srcs=(imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp)
   [ -f "$src/misc/cpp/imgui_stdlib.cpp" ] && srcs+=(misc/cpp/imgui_stdlib.cpp)
   # The game always gives the atlas its own font (inside the .wasm), so the atlas never falls
@@ -342,7 +348,10 @@ build_imgui() {
   rm -rf "$b" && mkdir -p "$b"
   for f in "${srcs[@]}"; do
     objs+=("$b/$(basename "$f" .cpp).o")
-    em++ -std=c++17 -Oz -DNDEBUG -Wall -I"$src" -c "$src/$f" -o "${objs[-1]}" >&2 &
+    em++ -std=c++17 -Oz -DNDEBUG -Wall -I"$src" -I/usr/include/stb \
+      -DIMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION '-DIMGUI_STB_TRUETYPE_FILENAME=<stb_truetype.h>' \
+      -DIMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION '-DIMGUI_STB_RECT_PACK_FILENAME=<stb_rect_pack.h>' \
+      -c "$src/$f" -o "${objs[-1]}" >&2 &
     pids+=("$!")
   done
   for pid in "${pids[@]}"; do wait "$pid" || die "imgui: a source failed to compile"; done

@@ -35,18 +35,17 @@ target_link_options(darts PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=2
   -sMAX_WEBGL_VERSION=2
-  # A file system for the settings in IndexedDB, and the font of the game's own texts inside
-  # the .wasm: it comes with the code, in the one download that compiles as it streams, with
-  # no request of its own. The whole font (the names' scripts) is a file of the site, fetched
-  # when a name first needs it.
+  # A file system for the settings in IndexedDB. (The font of the game's own texts is inside
+  # the .wasm as an array, engine/font.cpp: it comes with the code, in the one download that
+  # compiles as it streams. The whole font, the names' scripts, is a file of the site, fetched
+  # when a name first needs it.)
   -sFILESYSTEM=1
   -lidbfs.js
-  "--embed-file=${DARTS_FONT_FIRST_FILE}@${DARTS_FONT}"
   "--pre-js=${_web}/darts-pre.js"
   "--js-library=${_web}/darts-library.js"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_em_funcs}")
 set_property(TARGET darts APPEND PROPERTY LINK_DEPENDS
-  "${_web}/darts-pre.js" "${_web}/darts-library.js" "${DARTS_FONT_FIRST_FILE}")
+  "${_web}/darts-pre.js" "${_web}/darts-library.js")
 add_custom_command(TARGET darts POST_BUILD
   COMMAND "${CMAKE_COMMAND}" -E copy "${DARTS_FONT_FILE}" "${_emcc_out}/darts-font.ttf" VERBATIM)
 

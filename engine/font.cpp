@@ -19,6 +19,13 @@
 
 namespace eng {
 
+#ifdef DARTS_FONT_BYTES
+// The browser build's first font, inside the code.
+constexpr unsigned char kFontBytes[] = {
+#include DARTS_FONT_BYTES
+};
+std::span<const unsigned char> FontBytes() { return kFontBytes; }
+#else
 std::span<const unsigned char> FontBytes() {
   static const std::vector<unsigned char> bytes = [] {
     std::vector<unsigned char> data;
@@ -34,6 +41,7 @@ std::span<const unsigned char> FontBytes() {
   }();
   return bytes;
 }
+#endif
 
 namespace {
 

@@ -12,10 +12,13 @@ set_target_properties(darts PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${_emcc_out}")
 
 # With Bullet (built as bitcode, tools/web-deps.sh): virtual functions that no call can reach
 # are dropped at the link. Only classes of this link are pruned (hidden visibility); the
-# standard library's keep theirs.
+# standard library's keep theirs. -finline-functions undoes emcc's -fno-inline-functions at
+# -Os/-Oz, under which even std::vector's per-element construct_at stayed a call: 4 KB less
+# in Brotli, and the start's work a third shorter at 4x CPU (main() 169 -> 116 ms, the first
+# frame 185 -> 137).
 if(DARTS_WEB_LTO)
   foreach(t engine game render platform darts)
-    target_compile_options(${t} PRIVATE -flto -fvisibility=hidden -fwhole-program-vtables -fvirtual-function-elimination)
+    target_compile_options(${t} PRIVATE -flto -fvisibility=hidden -fwhole-program-vtables -fvirtual-function-elimination -finline-functions)
   endforeach()
   target_link_options(darts PRIVATE -flto)
 endif()

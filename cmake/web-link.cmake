@@ -38,12 +38,11 @@ target_link_options(darts PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=2
   -sMAX_WEBGL_VERSION=2
-  # A file system for the settings in IndexedDB. (The font of the game's own texts is inside
-  # the .wasm as an array, engine/font.cpp: it comes with the code, in the one download that
-  # compiles as it streams. The whole font, the names' scripts, is a file of the site, fetched
-  # when a name first needs it.)
-  -sFILESYSTEM=1
-  -lidbfs.js
+  # No file system: the settings file is kept by web/darts-pre.js in IndexedDB, the font of
+  # the game's own texts is inside the .wasm as an array (engine/font.cpp), and the whole
+  # font, the names' scripts, is a file of the site fetched when a name first needs it. The
+  # runtime's file system was 10 KB of darts.js in Brotli.
+  -sFILESYSTEM=0
   "--pre-js=${_web}/darts-pre.js"
   "--js-library=${_web}/darts-library.js"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_em_funcs}")

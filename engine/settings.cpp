@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/files.h"
@@ -240,7 +241,23 @@ std::string Lines(const std::vector<size_t>& lines) {
   if (lines.size() > 10) out += ", ...";
   return out;
 }
+
+SettingsStore::Medium& TheMedium() {
+  static SettingsStore::Medium medium;
+  return medium;
+}
+bool OnMedium() { return TheMedium().read && TheMedium().write; }
+
+// The file as the medium holds it.
+ReadResult ReadFromMedium(const std::string& path, std::string* data, std::string* why) {
+  if (!TheMedium().read(path, data)) return ReadResult::Missing;
+  if (data->size() <= SettingsStore::kMaxFileBytes) return ReadResult::Ok;
+  *why = "it is larger than " + std::to_string(SettingsStore::kMaxFileBytes) + " bytes";
+  return ReadResult::Refused;
+}
 }  // namespace
+
+void SettingsStore::SetMedium(Medium medium) { TheMedium() = medium; }
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) { Load(); }
 
@@ -287,12 +304,13 @@ void SettingsStore::Load() {
   std::string data, why, target, linkWhy;
   // A temporary file left by a writer that was killed: writers hold the lock for as long as
   // theirs exists, so under the lock one that is there is stale.
-  if (ResolveLinks(path_, &target, &linkWhy) && ::access(TemporaryFor(target).c_str(), F_OK) == 0) {
+  if (!OnMedium() && ResolveLinks(path_, &target, &linkWhy) && ::access(TemporaryFor(target).c_str(), F_OK) == 0) {
     FileLock lock(target);
     if (lock.held()) ::unlink(TemporaryFor(target).c_str());
   }
   std::vector<size_t> damaged;
-  const ReadResult r = ReadRegularFile(path_, kMaxFileBytes, &data, &why);
+  const ReadResult r =
+      OnMedium() ? ReadFromMedium(path_, &data, &why) : ReadRegularFile(path_, kMaxFileBytes, &data, &why);
   if (r == ReadResult::Ok && Parse(data, &file_, &damaged, &why)) {
     if (!damaged.empty())
       Report(path_ + ": " + Lines(damaged) + (damaged.size() == 1 ? " is" : " are") +
@@ -307,26 +325,30 @@ void SettingsStore::Load() {
 
 void SettingsStore::Save() {
   if (path_.empty()) return;
-  std::string target, why, data;
+  std::string target = path_, why, data;
   const auto cannotWrite = [this](const std::string& reason) {
     Report("cannot write " + path_ + ": " + reason + "; settings are kept for this run only");
   };
-  if (!ResolveLinks(path_, &target, &why)) {
-    cannotWrite(why);
-    return;
+  std::optional<FileLock> lock;
+  if (!OnMedium()) {
+    if (!ResolveLinks(path_, &target, &why)) {
+      cannotWrite(why);
+      return;
+    }
+    // A directory, a device or a FIFO: refused before its lock file is made beside it (in /dev).
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      ReadRegularFile(target, kMaxFileBytes, &data, &why);  // for the reason only
+      cannotWrite(why);
+      return;
+    }
+    lock.emplace(target);
   }
-  // A directory, a device or a FIFO: refused before its lock file is made beside it (in /dev).
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    ReadRegularFile(target, kMaxFileBytes, &data, &why);  // for the reason only
-    cannotWrite(why);
-    return;
-  }
-  FileLock lock(target);
   // Re-read under the lock: what another game or an editor wrote since is kept.
   Values merged;
   std::vector<size_t> damaged;
-  const ReadResult r = ReadRegularFile(target, kMaxFileBytes, &data, &why);
+  const ReadResult r =
+      OnMedium() ? ReadFromMedium(target, &data, &why) : ReadRegularFile(target, kMaxFileBytes, &data, &why);
   if (r == ReadResult::Refused || (r == ReadResult::Ok && !Parse(data, &merged, &damaged, &why))) {
     cannotWrite(why);
     return;
@@ -334,7 +356,8 @@ void SettingsStore::Save() {
   const Values before = merged;
   for (auto& [k, v] : pending_) merged[k] = v;
   if (merged != before || !damaged.empty()) {
-    if (!WriteAtomically(target, Serialize(merged), &why)) {
+    const std::string text = Serialize(merged);
+    if (!(OnMedium() ? TheMedium().write(target, text, &why) : WriteAtomically(target, text, &why))) {
       cannotWrite(why);
       return;
     }

@@ -55,8 +55,18 @@ class SettingsStore {
   const Values& values() const { return values_; }
   const std::string& path() const { return path_; }
 
-  // Called after each write reached the file (the browser build syncs its storage then).
+  // Called after each write reached the file.
   std::function<void()> onWrite;
+
+  // Where the file is kept when not in the file system: the browser build keeps it as a record
+  // of the page's IndexedDB. Set before any store is made; the stores then read and write
+  // the whole file through it (`read` false: there is no file yet; `write` false with the
+  // reason in `why`), and never touch the file system.
+  struct Medium {
+    bool (*read)(const std::string& path, std::string* data) = nullptr;
+    bool (*write)(const std::string& path, const std::string& data, std::string* why) = nullptr;
+  };
+  static void SetMedium(Medium medium);
 
  private:
   void Load();

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 
 #include "engine/settings.h"
@@ -329,3 +330,46 @@ TEST(Settings, InMemoryWithoutAPath) {
 }
 
 }  // namespace
+
+// The browser build's medium (the page's IndexedDB): the whole file goes through it, read as a
+// file is, damage costing only its lines, and nothing reaches the file system.
+TEST(Settings, AMediumHoldsTheWholeFileInsteadOfTheFileSystem) {
+  static std::map<std::string, std::string> held;
+  static int writes = 0;
+  static bool refuse = false;
+  held = {{"/persist/settings.txt", "darts-settings 1\ni vol 1\nnot a line\nt p1 Ann\n"}};
+  eng::SettingsStore::SetMedium({
+      [](const std::string& p, std::string* data) {
+        auto it = held.find(p);
+        if (it == held.end()) return false;
+        *data = it->second;
+        return true;
+      },
+      [](const std::string& p, const std::string& data, std::string* why) {
+        if (refuse) return *why = "the quota is full", false;
+        held[p] = data, ++writes;
+        return true;
+      },
+  });
+  {
+    Store s("/persist/settings.txt");
+    EXPECT_EQ(s.GetInt("vol"), 1);
+    EXPECT_EQ(s.GetText("p1"), "Ann");
+    s.SetText("p2", "Bea");
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(held["/persist/settings.txt"], "darts-settings 1\nt p1 Ann\nt p2 Bea\ni vol 1\n") << "the damaged line went";
+    EXPECT_TRUE(ReadableByTodaysBuilds(held["/persist/settings.txt"]));
+    s.SetText("p2", "Bea");
+    EXPECT_EQ(writes, 1) << "an unchanged value is not written again";
+    refuse = true;
+    s.SetInt("vol", 0);
+    EXPECT_EQ(s.GetInt("vol"), 0) << "kept for the run when the medium refuses";
+    refuse = false;
+  }
+  EXPECT_FALSE(fs::exists("/persist"));
+  Store fresh("/persist/other.txt");
+  EXPECT_EQ(fresh.GetInt("vol"), 0);
+  fresh.SetInt("vol", 1);
+  EXPECT_EQ(held["/persist/other.txt"], "darts-settings 1\ni vol 1\n");
+  eng::SettingsStore::SetMedium({});
+}

@@ -2,8 +2,21 @@
 // with --js-library. Each function hands over to the page (darts-page.js, as Module.darts) or,
 // for the settings, to the storage code of darts-pre.js (Module.dartsStorage).
 mergeInto(LibraryManager.library, {
-  darts_web_persist: function () {
-    if (Module.dartsStorage) Module.dartsStorage.persist();
+  // The settings file: its bytes copied into the game's memory (the game frees them), `size`
+  // set; 0 when there is none.
+  darts_web_settings_read__deps: ['malloc'],
+  darts_web_settings_read: function (path, size) {
+    var bytes = Module.dartsStorage && Module.dartsStorage.read(UTF8ToString(path));
+    if (!bytes) return 0;
+    var p = _malloc(bytes.length + 1);
+    if (!p) return 0;
+    HEAPU8.set(bytes, p);
+    HEAP32[size >> 2] = bytes.length;
+    return p;
+  },
+
+  darts_web_settings_write: function (path, data, size) {
+    if (Module.dartsStorage) Module.dartsStorage.write(UTF8ToString(path), HEAPU8.slice(data, data + size));
   },
 
   darts_web_open_url: function (url) {

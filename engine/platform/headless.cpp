@@ -13,7 +13,8 @@ namespace eng {
 
 std::string DefaultSettingsPath() {
 #ifdef __EMSCRIPTEN__
-  return WebSettingsPath();  // SDL's folder is memory only in the browser; this one is IndexedDB
+  WebKeepSettings();  // SDL's folder is memory only in the browser; the page keeps this one
+  return WebSettingsPath();
 #else
   char* dir = SDL_GetPrefPath("darts3d", "darts");
   if (!dir) return "settings.txt";

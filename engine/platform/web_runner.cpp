@@ -16,7 +16,8 @@
 namespace {
 
 extern "C" {
-void darts_web_persist();
+unsigned char* darts_web_settings_read(const char* path, int* size);
+void darts_web_settings_write(const char* path, const char* data, int size);
 void darts_web_open_url(const char* url);
 int darts_web_take_event(char* text, int size);
 void darts_web_frame(double ms, int wantsText, const float* fields, int fieldCount);
@@ -39,8 +40,27 @@ namespace eng {
 
 std::string WebSettingsPath() { return "/persist/settings.txt"; }
 
+// The page holds the file (web/darts-pre.js): read from IndexedDB before main() ran, written
+// back there after each write. A write always succeeds: where the browser refuses storage the
+// page keeps the file for the visit and says so once.
+void WebKeepSettings() {
+  SettingsStore::SetMedium({
+      [](const std::string& path, std::string* data) {
+        int size = 0;
+        unsigned char* bytes = darts_web_settings_read(path.c_str(), &size);
+        if (!bytes) return false;
+        data->assign(reinterpret_cast<const char*>(bytes), size_t(size));
+        std::free(bytes);
+        return true;
+      },
+      [](const std::string& path, const std::string& data, std::string*) {
+        darts_web_settings_write(path.c_str(), data.data(), int(data.size()));
+        return true;
+      },
+  });
+}
+
 void WebAttach(Engine& engine) {
-  engine.settings.onWrite = [] { darts_web_persist(); };
   // The engine has already refused anything but web and store links.
   engine.urlOpener = [](const std::string& url) { darts_web_open_url(url.c_str()); };
   SetFullFontAsker([] {

@@ -1,7 +1,8 @@
 // The browser build's additions to the windowed runner: what the page gives the game that SDL
 // does not. The page side is web/darts-page.js (with web/darts-pre.js and web/darts-library.js
 // linked into darts.js):
-//   - settings in IndexedDB: a folder mounted before main() and synced after each write;
+//   - settings in IndexedDB: the file read by the page before main() and written back after
+//     each write;
 //   - the phone's back gesture (a history entry) and the Escape key typed into the page's
 //     hidden text input, as back-key releases;
 //   - the on-screen keyboard: a hidden input focused while a text field wants text, whose
@@ -22,11 +23,13 @@
 
 namespace eng {
 
-// The settings file inside the IndexedDB folder (kept in memory where storage is refused).
+// The settings file's name in the page's IndexedDB (kept in memory where storage is refused).
 std::string WebSettingsPath();
+// Before any settings store is made: stores keep their file with the page, in IndexedDB.
+void WebKeepSettings();
 
-// Once the engine exists: the storage sync after each settings write, the link opener, and one
-// start line on standard error ("settings: vol=N").
+// Once the engine exists: the link opener, the asker for the whole font, and one start line on
+// standard error ("settings: vol=N").
 void WebAttach(Engine& engine);
 
 // Appends the page's events of this frame (back gestures, typed text, editing keys) at time t.

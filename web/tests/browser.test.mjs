@@ -139,6 +139,28 @@ test('the sound switch is kept in IndexedDB across reloads', LIMIT, () => withGa
   await p.waitFor('settings: vol=0', { from: mark });
 }));
 
+test('settings saved by earlier builds (their IndexedDB file system records) are read', LIMIT, () =>
+  withGame({}, async (p) => {
+    await p.waitFor('settings: vol=0');
+    // A record as the runtime's IndexedDB file system wrote it: database "/persist", store
+    // "FILE_DATA", keyed by path, the file's bytes in `contents`.
+    await p.page.evaluate(() => new Promise((resolve, reject) => {
+      const req = indexedDB.open('/persist', 21);
+      req.onerror = () => reject(req.error);
+      req.onsuccess = () => {
+        const tx = req.result.transaction(['FILE_DATA'], 'readwrite');
+        const contents = new TextEncoder().encode('darts-settings 1\ni vol 1\nt p1 Ann\n');
+        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33188, contents }, '/persist/settings.txt');
+        tx.oncomplete = () => { req.result.close(); resolve(); };
+        tx.onerror = () => reject(tx.error);
+      };
+    }));
+    const mark = p.mark();
+    await p.page.reload();
+    await p.waitFor('settings: vol=1', { from: mark });
+    await p.waitFor(/^frame 1 /, { from: mark });
+  }));
+
 describe('where the browser refuses storage, the game goes on and says so once', () => {
   const refusals = {
     'no IndexedDB': () => Object.defineProperty(window, 'indexedDB', { get: () => undefined, configurable: true }),

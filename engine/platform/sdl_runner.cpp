@@ -173,12 +173,15 @@ class WindowedRun {
     // (the board, the colliders, their music) is made while this one's pictures are painted.
     const double gameWork = secondsSoFar();
     const double paintBudget = std::clamp(kFrameWork - gameWork, kLeastPaint, kPaintBudget);
+    const bool wasShown = shown_;
     if (renderer_->DrawOrHold(e, drawW_, drawH_, paintBudget)) {
       shown_ = true;
       SDL_GL_SwapWindow(window_);
     }
     const double frameWork = secondsSoFar();
-    if (shown_) e.RunLater(std::max(kLaterBudget, kFrameWork - frameWork));
+    // Not in the display frame of the very first picture: that picture reaches the screen (and
+    // the first tap the next frame) sooner when this frame ends with it.
+    if (wasShown) e.RunLater(std::max(kLaterBudget, kFrameWork - frameWork));
 #ifdef __EMSCRIPTEN__
     WebFrameDone(e, secondsSoFar());
 #else

@@ -277,7 +277,7 @@ std::string Engine::DumpJson() const {
   if (scene_)
     for (auto& obj : scene_->objects())
       for (auto& c : obj->components())
-        if (auto* l = dynamic_cast<TextLabel*>(c.get())) {
+        if (auto* l = c->As<TextLabel>()) {
           Item(o, first);
           o += "{ \"object\": ";
           Str(o, l->field.empty() ? obj->name : l->field);

@@ -22,11 +22,23 @@ class Object;
 class Scene;
 class Body;
 
+// One address per component class: what a component was added as (Object::Add), so that
+// finding one by its class needs no run-time type information.
+template <class T>
+inline constexpr char kComponentKind = 0;
+
 class Component {
  public:
   virtual ~Component() = default;
 
   Object& object() const { return *object_; }
+
+  // This component as a T if it was added as one (exactly that class, not a class derived
+  // from it); null otherwise.
+  template <class T>
+  T* As() {
+    return kind_ == &kComponentKind<T> ? static_cast<T*>(this) : nullptr;
+  }
 
   virtual void Awake() {}
   virtual void Start() {}
@@ -45,6 +57,7 @@ class Component {
   friend class Object;
   friend class Scene;
   Object* object_ = nullptr;
+  const void* kind_ = nullptr;
   bool awake_ = false;
   bool started_ = false;
 };
@@ -87,13 +100,15 @@ class Object {
   T& Add(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *c;
+    c->kind_ = &kComponentKind<T>;
     Attach(std::move(c));
     return ref;
   }
+  // The first component added as a T (see Component::As).
   template <class T>
   T* Get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = c->template As<T>()) return t;
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

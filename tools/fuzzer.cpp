@@ -73,7 +73,7 @@ class Invariants::Impl {
 
     for (auto& o : scene.objects())
       for (auto& c : o->components())
-        if (auto* l = dynamic_cast<eng::TextLabel*>(c.get()); l && o->active() && o->visible()) {
+        if (auto* l = c->As<eng::TextLabel>(); l && o->active() && o->visible()) {
           char* end = nullptr;
           const long v = std::strtol(l->text.c_str(), &end, 10);
           if (!l->text.empty() && end && *end == 0 && v < 0) Fail("the label " + l->field + " shows " + l->text);

@@ -904,8 +904,8 @@ struct Renderer::Impl {
     for (auto& o : scene.objects()) {
       if (!o->active() || o->destroyed()) continue;
       for (auto& c : o->components()) {
-        if (auto* label = dynamic_cast<TextLabel*>(c.get())) gui.HaveGlyphs(label->text);
-        if (auto* t = dynamic_cast<UiText*>(c.get())) gui.HaveGlyphs(t->text);
+        if (auto* label = c->As<TextLabel>()) gui.HaveGlyphs(label->text);
+        if (auto* t = c->As<UiText>()) gui.HaveGlyphs(t->text);
       }
     }
   }
@@ -922,7 +922,7 @@ struct Renderer::Impl {
     for (auto& o : scene.objects()) {
       if (!o->active() || !o->visible() || o->destroyed()) continue;
       for (auto& c : o->components()) {
-        auto* label = dynamic_cast<TextLabel*>(c.get());
+        auto* label = c->As<TextLabel>();
         if (!label || label->text.empty()) continue;
         const Vec3 s = cam.WorldToScreen(o->position(), screenW, screenH);
         if (s.z <= cam.nearPlane) continue;
@@ -943,7 +943,7 @@ struct Renderer::Impl {
     for (auto& o : scene.objects()) {
       if (!o->active() || o->destroyed()) continue;
       for (auto& c : o->components()) {
-        auto* t = dynamic_cast<UiText*>(c.get());
+        auto* t = c->As<UiText>();
         if (!t || t->text.empty()) continue;
         const Style& st = t->style ? *t->style : kPlain;
         const Rect box{t->rect.x * sx, t->rect.y * sy, t->rect.w * sx, t->rect.h * sy};

@@ -15,10 +15,12 @@ set_target_properties(darts PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${_emcc_out}")
 # standard library's keep theirs. -finline-functions undoes emcc's -fno-inline-functions at
 # -Os/-Oz, under which even std::vector's per-element construct_at stayed a call: 4 KB less
 # in Brotli, and the start's work a third shorter at 4x CPU (main() 169 -> 116 ms, the first
-# frame 185 -> 137).
+# frame 185 -> 137). No run-time type information (components are found by the class they
+# were added as, engine/object.h): the type names of every polymorphic class and every lambda
+# kept in a std::function were 3 KB in Brotli.
 if(DARTS_WEB_LTO)
   foreach(t engine game render platform darts)
-    target_compile_options(${t} PRIVATE -flto -fvisibility=hidden -fwhole-program-vtables -fvirtual-function-elimination -finline-functions)
+    target_compile_options(${t} PRIVATE -flto -fvisibility=hidden -fwhole-program-vtables -fvirtual-function-elimination -finline-functions -fno-rtti)
   endforeach()
   target_link_options(darts PRIVATE -flto)
 endif()

@@ -255,9 +255,10 @@ build_bullet() {
   # 16.7 ms frame, 0.4 ms with the CPU four times slower), which the frames can afford.
   # As LLVM bitcode for the game's link-time optimisation, with vtables the link may prune:
   # the virtual functions nothing calls (debug drawing, serialisation, the queries the game
-  # never makes) are dropped (cmake/web-link.cmake; 10 KB less in Brotli).
+  # never makes) are dropped (cmake/web-link.cmake; 10 KB less in Brotli). No run-time type
+  # information: Bullet never asks for a type, and its type names were 1.6 KB in Brotli.
   # Single precision, as Debian's native `bullet` pkg-config (not bullet-float64).
-  local lto="-flto -fvisibility=hidden -fwhole-program-vtables -fvirtual-function-elimination"
+  local lto="-flto -fvisibility=hidden -fwhole-program-vtables -fvirtual-function-elimination -fno-rtti"
   emcmake cmake -S "$src" -B "$b" "${args[@]}" \
     "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG $lto" "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" \
     -DUSE_DOUBLE_PRECISION=OFF \

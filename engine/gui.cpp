@@ -58,12 +58,12 @@ struct LateMetrics {
 constexpr LateMetrics kLateMetrics[] = {
 #include DARTS_FONT_METRICS
 };
-// Ranges as ImGui's zero-ended list.
-template <size_t N>
-const ImWchar* ImGuiRanges(const CharRange (&ranges)[N]) {
-  static const std::vector<ImWchar> list = [&] {
+// Ranges as ImGui's zero-ended list, one list for each array of ranges.
+template <const auto& Ranges>
+const ImWchar* ImGuiRanges() {
+  static const std::vector<ImWchar> list = [] {
     std::vector<ImWchar> r;
-    for (const CharRange& c : ranges) r.push_back(ImWchar(c.first)), r.push_back(ImWchar(c.last));
+    for (const CharRange& c : Ranges) r.push_back(ImWchar(c.first)), r.push_back(ImWchar(c.last));
     r.push_back(0);
     return r;
   }();
@@ -431,7 +431,7 @@ Gui::Gui(bool glyphsLater) : ctx_(std::make_unique<Ctx>()) {
   const std::span<const unsigned char> bytes = FontBytes();
   if (!bytes.empty())
     font_ = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()), int(bytes.size()), kAtlasPixels,
-                                           &config, glyphsLater ? ImGuiRanges(kNowRanges) : ImGuiRanges(kFontRanges));
+                                           &config, glyphsLater ? ImGuiRanges<kNowRanges>() : ImGuiRanges<kFontRanges>());
   if (font_ && glyphsLater) ctx_->PlaceLateGlyphs(bytes, *io.Fonts, *font_);
 #ifndef __EMSCRIPTEN__
   // The browser build has no fallback: its font is inside its own code, and ImGui's built-in

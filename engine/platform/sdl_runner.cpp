@@ -50,11 +50,13 @@ const char* EditingKey(SDL_Keycode k) {
 // The window's default: a phone-like portrait window that fits the desktop.
 void DefaultWindowSize(int* w, int* h) {
   *w = 450, *h = 800;
+#ifndef __EMSCRIPTEN__  // in the browser the page's layout sizes the canvas, whatever is asked here
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && *h > usable.h * 9 / 10) {
     const float s = float(usable.h) * 0.9f / float(*h);
     *w = int(float(*w) * s), *h = int(float(*h) * s);
   }
+#endif
 }
 
 class WindowedRun {
@@ -222,7 +224,12 @@ class WindowedRun {
   }
 
   bool CreateWindow(int w, int h, int samples) {
-    return OpenGlWindow("Darts", w, h, samples, &window_, &context_);
+#ifdef __EMSCRIPTEN__
+    const char* title = nullptr;  // the page has its own, which SDL would only set again
+#else
+    const char* title = "Darts";
+#endif
+    return OpenGlWindow(title, w, h, samples, &window_, &context_);
   }
 
   // Drawable pixels, and the factor from window coordinates (the mouse's) to them.

@@ -10,17 +10,21 @@ option(DARTS_WEB_LTO "Link-time optimisation of the game's own code in the brows
 target_link_libraries(platform PUBLIC SDL2::SDL2 PkgConfig::SDL2_MIXER)
 set_target_properties(darts PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${_emcc_out}")
 
+# -finline-functions undoes emcc's -fno-inline-functions at -Os/-Oz, under which even
+# std::vector's per-element construct_at stayed a call: 4 KB less in Brotli, and the start's
+# work a third shorter at 4x CPU (main() 169 -> 116 ms, the first frame 185 -> 137). No
+# run-time type information (components are found by the class they were added as,
+# engine/object.h): the type names of every polymorphic class and every lambda kept in a
+# std::function were 3 KB in Brotli.
+foreach(t engine game render platform darts)
+  target_compile_options(${t} PRIVATE -finline-functions -fno-rtti)
+endforeach()
 # With Bullet (built as bitcode, tools/web-deps.sh): virtual functions that no call can reach
 # are dropped at the link. Only classes of this link are pruned (hidden visibility); the
-# standard library's keep theirs. -finline-functions undoes emcc's -fno-inline-functions at
-# -Os/-Oz, under which even std::vector's per-element construct_at stayed a call: 4 KB less
-# in Brotli, and the start's work a third shorter at 4x CPU (main() 169 -> 116 ms, the first
-# frame 185 -> 137). No run-time type information (components are found by the class they
-# were added as, engine/object.h): the type names of every polymorphic class and every lambda
-# kept in a std::function were 3 KB in Brotli.
+# standard library's keep theirs.
 if(DARTS_WEB_LTO)
   foreach(t engine game render platform darts)
-    target_compile_options(${t} PRIVATE -flto -fvisibility=hidden -fwhole-program-vtables -fvirtual-function-elimination -finline-functions -fno-rtti)
+    target_compile_options(${t} PRIVATE -flto -fvisibility=hidden -fwhole-program-vtables -fvirtual-function-elimination)
   endforeach()
   target_link_options(darts PRIVATE -flto)
 endif()

@@ -660,8 +660,12 @@ struct Renderer::Impl {
     }
   }
 
+  // The batch, drawn with the atlas (dropped when there is none).
   void DrawText(GLuint atlas) {
-    if (text.indices.empty() || !atlas) return;
+    if (text.indices.empty() || !atlas) {
+      text.clear();
+      return;
+    }
     glBindVertexArray(flatVao);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(text.vertices.size() * sizeof(ImDrawVert)), text.vertices.data(),
@@ -813,15 +817,13 @@ struct Renderer::Impl {
     Coverage(false);
     const Mat4 screenProjection = PixelProjection(0, 0, float(screenW), float(screenH));
     glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(screenProjection));
-    const ImFont* font = engine.gui.font();
-    if (engine.hasScene()) HaveGlyphs(engine.scene(), engine.gui);
-    const GLuint atlas = FontTexture(engine.gui);
-
     // The screen's own text elements lie under the immediate-mode GUI, which draws over
-    // everything.
-    if (engine.hasScene() && font && atlas) DrawLabels(engine.scene(), *font, screenW, screenH, atlas);
-    if (engine.hasScene() && font && atlas) DrawTextElements(engine.scene(), *font, screenW, screenH, atlas);
-    DrawGui(engine.gui, fbW, fbH, atlas);
+    // everything. Each text's glyphs reach the atlas before it is uploaded for the batch.
+    if (engine.hasScene() && engine.gui.font()) {
+      DrawLabels(engine.scene(), engine.gui, screenW, screenH);
+      DrawTextElements(engine.scene(), engine.gui, screenW, screenH);
+    }
+    DrawGui(engine.gui, fbW, fbH, FontTexture(engine.gui));
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -899,21 +901,11 @@ struct Renderer::Impl {
     glBindVertexArray(0);
   }
 
-  // The scene's texts drawn below get their glyphs into the atlas before it is uploaded.
-  static void HaveGlyphs(Scene& scene, Gui& gui) {
-    for (auto& o : scene.objects()) {
-      if (!o->active() || o->destroyed()) continue;
-      for (auto& c : o->components()) {
-        if (auto* label = c->As<TextLabel>()) gui.HaveGlyphs(label->text);
-        if (auto* t = c->As<UiText>()) gui.HaveGlyphs(t->text);
-      }
-    }
-  }
-
   // 3D labels: at the projected position of their object, centred on it, the height of a
   // capital letter being the label's height at the object's depth. Over the world, so that
   // a label on the board's face is always readable.
-  void DrawLabels(Scene& scene, const ImFont& font, int screenW, int screenH, GLuint atlas) {
+  void DrawLabels(Scene& scene, Gui& gui, int screenW, int screenH) {
+    const ImFont& font = *gui.font();
     const Camera& cam = scene.camera;
     const float aspect = float(screenW) / float(std::max(screenH, 1));
     const float focal = float(screenH) / (2.0f * std::tan(glm::radians(cam.EffectiveFovY(aspect)) * 0.5f));
@@ -929,16 +921,18 @@ struct Renderer::Impl {
         const float px = label->height * focal / s.z * capRatio;
         if (px < 1.0f || px > 4.0f * float(screenH)) continue;
         const Vec2 at(s.x, float(screenH) - s.y);
+        gui.HaveGlyphs(label->text);
         AppendBlock(font, label->text, Rect{at.x, at.y, 0, 0}, px, Align::Center, true, label->color);
       }
     }
-    DrawText(atlas);
+    DrawText(FontTexture(gui));
   }
 
   // Screen-space text elements, in reference units (800 × 1280 from the top left) scaled to
   // the screen; the font size scales with the height, as the GUI's labels do.
-  void DrawTextElements(Scene& scene, const ImFont& font, int screenW, int screenH, GLuint atlas) {
+  void DrawTextElements(Scene& scene, Gui& gui, int screenW, int screenH) {
     static const Style kPlain;
+    const ImFont& font = *gui.font();
     const float sx = float(screenW) / 800.0f, sy = float(screenH) / 1280.0f;
     for (auto& o : scene.objects()) {
       if (!o->active() || o->destroyed()) continue;
@@ -947,10 +941,11 @@ struct Renderer::Impl {
         if (!t || t->text.empty()) continue;
         const Style& st = t->style ? *t->style : kPlain;
         const Rect box{t->rect.x * sx, t->rect.y * sy, t->rect.w * sx, t->rect.h * sy};
+        gui.HaveGlyphs(t->text);
         AppendBlock(font, t->text, box, st.fontSize * std::min(sx, sy), st.align, st.vcenter, st.color);
       }
     }
-    DrawText(atlas);
+    DrawText(FontTexture(gui));
   }
 
   // Dear ImGui's draw lists: one buffer upload per list, a scissor per command.

@@ -300,6 +300,7 @@ struct Gui::Ctx {
   // A text is about to show `c`: its glyph, or the placeholder it is drawn as, gets its
   // pixels now if the steps have not reached it, and the texture shows them.
   void Need(char32_t c, Atlas& atlas) {
+    if (OnlyInFullFont(c)) WantFullFont();  // its glyph's pixels come with it
     if (late.empty() || InRanges(c, kNowRanges)) return;
     const auto find = [&](char32_t k) {
       auto it = std::lower_bound(late.begin(), late.end(), k, [](const LateGlyph& g, char32_t v) { return g.c < v; });
@@ -314,11 +315,11 @@ struct Gui::Ctx {
     }
   }
   void Need(std::string_view text, Atlas& atlas) {
+    if (!late.empty() && rasterizing.Done()) return;  // every glyph drawn, the whole font here
     while (!text.empty()) {
       char32_t cp;
       bool ok;
       text.remove_prefix(NextChar(text, &cp, &ok));
-      if (ok && OnlyInFullFont(cp)) WantFullFont();  // its glyph's pixels come with it
       Need(ok ? cp : kPlaceholderChar, atlas);
     }
   }
@@ -358,7 +359,6 @@ struct Gui::Ctx {
       const std::string_view unit = s.substr(0, n);
       s.remove_prefix(n);
       if (ImGuiKeeps(cp, ok)) {
-        if (OnlyInFullFont(cp)) WantFullFont();  // its glyph's pixels come with it
         Need(cp, atlas);
         out += unit;
         continue;

@@ -248,12 +248,17 @@ SettingsStore::Medium& TheMedium() {
 }
 bool OnMedium() { return TheMedium().read && TheMedium().write; }
 
-// The file as the medium holds it.
-ReadResult ReadFromMedium(const std::string& path, std::string* data, std::string* why) {
+// The whole file, from the medium when there is one, else from the file system; refused when
+// it is larger than a settings file can be.
+ReadResult ReadSettingsFile(const std::string& path, std::string* data, std::string* why) {
+  if (!OnMedium()) return ReadRegularFile(path, SettingsStore::kMaxFileBytes, data, why);
   if (!TheMedium().read(path, data)) return ReadResult::Missing;
   if (data->size() <= SettingsStore::kMaxFileBytes) return ReadResult::Ok;
   *why = "it is larger than " + std::to_string(SettingsStore::kMaxFileBytes) + " bytes";
   return ReadResult::Refused;
+}
+bool WriteSettingsFile(const std::string& path, const std::string& data, std::string* why) {
+  return OnMedium() ? TheMedium().write(path, data, why) : WriteAtomically(path, data, why);
 }
 }  // namespace
 
@@ -309,8 +314,7 @@ void SettingsStore::Load() {
     if (lock.held()) ::unlink(TemporaryFor(target).c_str());
   }
   std::vector<size_t> damaged;
-  const ReadResult r =
-      OnMedium() ? ReadFromMedium(path_, &data, &why) : ReadRegularFile(path_, kMaxFileBytes, &data, &why);
+  const ReadResult r = ReadSettingsFile(path_, &data, &why);
   if (r == ReadResult::Ok && Parse(data, &file_, &damaged, &why)) {
     if (!damaged.empty())
       Report(path_ + ": " + Lines(damaged) + (damaged.size() == 1 ? " is" : " are") +
@@ -347,8 +351,7 @@ void SettingsStore::Save() {
   // Re-read under the lock: what another game or an editor wrote since is kept.
   Values merged;
   std::vector<size_t> damaged;
-  const ReadResult r =
-      OnMedium() ? ReadFromMedium(target, &data, &why) : ReadRegularFile(target, kMaxFileBytes, &data, &why);
+  const ReadResult r = ReadSettingsFile(target, &data, &why);
   if (r == ReadResult::Refused || (r == ReadResult::Ok && !Parse(data, &merged, &damaged, &why))) {
     cannotWrite(why);
     return;
@@ -356,12 +359,10 @@ void SettingsStore::Save() {
   const Values before = merged;
   for (auto& [k, v] : pending_) merged[k] = v;
   if (merged != before || !damaged.empty()) {
-    const std::string text = Serialize(merged);
-    if (!(OnMedium() ? TheMedium().write(target, text, &why) : WriteAtomically(target, text, &why))) {
+    if (!WriteSettingsFile(target, Serialize(merged), &why)) {
       cannotWrite(why);
       return;
     }
-    if (onWrite) onWrite();
   }
   file_ = std::move(merged);
   pending_.clear();

@@ -15,7 +15,6 @@
 
 #include <climits>
 #include <cstddef>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -54,9 +53,6 @@ class SettingsStore {
   // What the game reads: the file's values and this run's, within their domains.
   const Values& values() const { return values_; }
   const std::string& path() const { return path_; }
-
-  // Called after each write reached the file.
-  std::function<void()> onWrite;
 
   // Where the file is kept when not in the file system: the browser build keeps it as a record
   // of the page's IndexedDB. Set before any store is made; the stores then read and write

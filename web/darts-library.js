@@ -2,17 +2,22 @@
 // with --js-library. Each function hands over to the page (darts-page.js, as Module.darts) or,
 // for the settings, to the storage code of darts-pre.js (Module.dartsStorage).
 mergeInto(LibraryManager.library, {
-  // The settings file: its bytes copied into the game's memory (the game frees them), `size`
-  // set; 0 when there is none.
-  darts_web_settings_read__deps: ['malloc'],
-  darts_web_settings_read: function (path, size) {
-    var bytes = Module.dartsStorage && Module.dartsStorage.read(UTF8ToString(path));
+  // Bytes handed to the game: copied into its memory (the game frees them), their count in
+  // `size`; 0 when there are none (or no memory for them). An empty file is still a pointer.
+  $dartsGive__deps: ['malloc'],
+  $dartsGive: function (bytes, size) {
     if (!bytes) return 0;
     var p = _malloc(bytes.length + 1);
     if (!p) return 0;
     HEAPU8.set(bytes, p);
     HEAP32[size >> 2] = bytes.length;
     return p;
+  },
+
+  // The settings file (dartsGive), or 0 when there is none.
+  darts_web_settings_read__deps: ['$dartsGive'],
+  darts_web_settings_read: function (path, size) {
+    return dartsGive(Module.dartsStorage && Module.dartsStorage.read(UTF8ToString(path)), size);
   },
 
   darts_web_settings_write: function (path, data, size) {
@@ -51,20 +56,14 @@ mergeInto(LibraryManager.library, {
   },
 
   // The whole font subset (web/darts-page.js fetches it when first asked): 0 until it has come,
-  // then once its bytes, copied into the game's memory (the game frees them), `size` set.
+  // then once its bytes (dartsGive).
   darts_web_want_font: function () {
     if (Module.darts) Module.darts.wantFont();
   },
 
-  darts_web_take_font__deps: ['malloc'],
+  darts_web_take_font__deps: ['$dartsGive'],
   darts_web_take_font: function (size) {
-    var bytes = Module.darts && Module.darts.takeFont();
-    if (!bytes) return 0;
-    var p = _malloc(bytes.length);
-    if (!p) return 0;
-    HEAPU8.set(bytes, p);
-    HEAP32[size >> 2] = bytes.length;
-    return p;
+    return dartsGive(Module.darts && Module.darts.takeFont(), size);
   },
 
   darts_web_scene: function (name) {

@@ -38,7 +38,7 @@ set(_web "${CMAKE_SOURCE_DIR}/web")
 target_link_options(darts PRIVATE
   # -Os, not -Oz: at -Oz emscripten links a C library whose memset and memcpy go byte by byte
   # (the GUI atlas's zeroing alone took 14 ms of the start at 4x CPU). The .wasm comes out no
-  # larger; the libraries of tools/web-deps.sh are still compiled at -Oz.
+  # larger; our objects and the libraries of tools/web-deps.sh are still compiled at -Oz.
   -Os
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1

@@ -16,14 +16,14 @@ set_target_properties(darts PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${_emcc_out}")
 # run-time type information (components are found by the class they were added as,
 # engine/object.h): the type names of every polymorphic class and every lambda kept in a
 # std::function were 3 KB in Brotli.
-foreach(t engine game render platform darts)
+foreach(t stb engine game render platform darts)
   target_compile_options(${t} PRIVATE -finline-functions -fno-rtti)
 endforeach()
 # With Bullet (built as bitcode, tools/web-deps.sh): virtual functions that no call can reach
 # are dropped at the link. Only classes of this link are pruned (hidden visibility); the
 # standard library's keep theirs.
 if(DARTS_WEB_LTO)
-  foreach(t engine game render platform darts)
+  foreach(t stb engine game render platform darts)
     target_compile_options(${t} PRIVATE -flto -fvisibility=hidden -fwhole-program-vtables -fvirtual-function-elimination)
   endforeach()
   target_link_options(darts PRIVATE -flto)

@@ -3,20 +3,6 @@
 #include <cstdio>
 #include <utility>
 
-// stb_truetype, for the painter and the board. Natively it is Debian's libstb, the copy its
-// Dear ImGui rasterises with too; the browser build has no libstb and compiles it here, once,
-// for its Dear ImGui as well (tools/web-deps.sh), with the rectangle packer that the atlas
-// packs with (stb_truetype makes the packer's state, so both must be the one same packer).
-#ifdef DARTS_COMPILE_STB_TRUETYPE
-#define STB_RECT_PACK_IMPLEMENTATION
-#define STB_TRUETYPE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_rect_pack.h>
-#include <stb_truetype.h>
-#pragma GCC diagnostic pop
-#endif
-
 namespace eng {
 
 #ifdef DARTS_FONT_BYTES

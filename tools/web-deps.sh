@@ -334,7 +334,7 @@ build_imgui() {
   mkdir -p "$inc" "$PREFIX/lib/pkgconfig" "$PREFIX/lib/cmake/imgui"
   # The core only, at -Oz; the game draws and reads input itself. As in Debian's own build,
   # the atlas packs and rasterises with libstb's stb_rect_pack and stb_truetype, whose one
-  # implementation the game compiles (engine/font.cpp) for its painter too: not a second
+  # implementation the game compiles (third_party/stb.cpp) for its painter too: not a second
   # copy static inside imgui_draw.cpp. (The two go together: the atlas packs into the
   # rectangle packer's state that stb_truetype made.)
   local srcs=(imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp)

@@ -18,18 +18,7 @@
 #include "engine/platform/runner.h"
 #include "engine/render/renderer.h"
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace eng {
 
@@ -53,11 +42,13 @@ bool SaveFramebufferPng(int w, int h, const std::string& path) {
     return false;
   }
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the frame is opaque
-  int size = 0;
-  unsigned char* png = stbi_write_png_to_mem(rgba.data(), w * 4, w, h, 4, &size);
+  // Encoded in memory, then written whole (engine/files.h: never a half-written file).
+  std::string png;
+  const auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), size_t(size));
+  };
   std::string why = "the picture cannot be encoded";
-  const bool ok = png && WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(png), size_t(size)), &why);
-  std::free(png);
+  const bool ok = stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4) && WriteWholeFile(path, png, &why);
   if (!ok) std::fprintf(stderr, "cannot write the screenshot %s: %s\n", path.c_str(), why.c_str());
   return ok;
 }

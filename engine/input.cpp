@@ -17,6 +17,17 @@ bool KeyByName(const std::string& name, Key* key) {
     }
   return false;
 }
+// The first sample of the path's last run of moves up the screen (y grows upward).
+template <class Trail>
+Vec2 RunUpFrom(const Trail& trail) {
+  size_t i = trail.size() - 1;
+  while (i > 0) {
+    const Vec2 step = trail[i].at - trail[i - 1].at;
+    if (!(step.y > 0 || step == Vec2(0))) break;
+    --i;
+  }
+  return trail[i].at;
+}
 }  // namespace
 
 // Keeps the path from the last sample at least kLookBack older than `time` on.
@@ -53,6 +64,7 @@ void Input::BeginFrame(const std::vector<Event>& events, int screenHeight) {
           pointer_.up = true;
           Trace(e.time, at);
           pointer_.before = trail_.front().at;
+          pointer_.flickFrom = RunUpFrom(trail_);
         }
         pointer_.held = false;
         pointer_.position = at;

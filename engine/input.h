@@ -31,6 +31,10 @@ struct Pointer {
   // (where it went down, if that was later). A flick is told by this, not by frames: touch
   // screens often report the lift on its own, a frame or more after the last move.
   Vec2 before{0};
+  // In a frame with `up`: where the pointer's last run of moves up the screen began, looking
+  // back no further than `before` (the lift's own place when its last move was not up). Moves
+  // that stay in place are part of a run; a move down or sideways ends it.
+  Vec2 flickFrom{0};
 };
 
 class Input {

@@ -3,10 +3,13 @@
 //
 // Touching the screen picks up the next dart: a copy of the template placed on the board plane
 // 15 by 170 pixels of the reference layout (scaled to the screen as the GUI is) right of and
-// above the finger, following it while it stays down. Lifting the finger within a moment
-// (Input::kLookBack) of moving it up the screen by a few pixels throws the dart with a fixed
-// impulse; lifting it after a rest, or after moving it down or only sideways, puts the dart
-// back. Three markers show the darts still in hand.
+// above the finger, following it while it stays down: the dart is aimed while it is held.
+// Lifting the finger within a moment (Input::kLookBack) of moving it up the screen by a few
+// pixels throws the dart with a fixed impulse, from where it was held when that flick began:
+// the flick only lets go, its length and speed (and the frame rate that samples it) move
+// nothing, so the dart lands behind the point it showed at rest. Lifting it after a rest, or
+// after moving it down or only sideways, puts the dart back. Three markers show the darts
+// still in hand.
 //
 // `Self` is the controller; its class-level `turn` and `flag` are the turn state the dart and
 // the controller share. `Rules` is the controller's row of the table of differences.
@@ -146,6 +149,7 @@ class DartThrow : public eng::Component, public Pausable {
     bool down = false, up = false, held = false;
     eng::Vec3 at{0};  // screen pixels from the bottom left
     bool flickedUp = false;  // at a lift: the finger was still moving up the screen
+    eng::Vec3 flickFrom{0};  // at a lift: where that last move up began
     bool roseSincePress = false;  // at a lift: the finger is higher than where it went down
   };
   Touch ReadPointer() {
@@ -159,7 +163,8 @@ class DartThrow : public eng::Component, public Pausable {
     if (p.down) pressY_ = p.position.y;
     const float rise = (p.position.y - p.before.y) * toReference;
     const bool rose = (p.position.y - pressY_) * toReference >= kFlickRise || rise > 0;
-    return {p.down, p.up, p.held, eng::Vec3(p.position.x, p.position.y, 0), p.up && rise >= kFlickRise, p.up && rose};
+    return {p.down, p.up, p.held, eng::Vec3(p.position.x, p.position.y, 0), p.up && rise >= kFlickRise,
+            eng::Vec3(p.flickFrom, 0), p.up && rose};
   }
 
   // Pick-up, put-back, throw, hold: three checks on the primary pointer, in this order.
@@ -180,7 +185,7 @@ class DartThrow : public eng::Component, public Pausable {
         PutBack();
         if (inHand && t.roseSincePress) throwCoach::PutBackAfterRise();
       } else if (t.flickedUp && Self::turn <= 3) {
-        Throw();
+        Throw(t.flickFrom);
         if (inHand) throwCoach::Thrown();
       }
     }
@@ -221,8 +226,10 @@ class DartThrow : public eng::Component, public Pausable {
     Self::flag = false;
   }
 
-  // Always the same impulse: only where the dart is held counts.
-  void Throw() {
+  // Always the same impulse: only where the dart is held counts. A dart held (flag set) leaves
+  // from where the flick began; a landed one stays where it is.
+  void Throw(eng::Vec3 flickFrom) {
+    if (Self::flag) Hold(flickFrom);
     if (eng::Object* d = dartCount > 0 ? Slot(dartCount) : nullptr)
       Launch(*d, dartCount == 3 ? Self::kRules.thirdImpulse : kImpulse);
   }

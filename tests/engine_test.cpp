@@ -207,6 +207,34 @@ TEST(Input, PointerSnapshotFromEvents) {
   EXPECT_FALSE(in.pointer().down);
 }
 
+// Where the last run of moves up the screen began, as the lift reports it: paths of (time,
+// x, y) from the top left, the first a press and the last the lift.
+TEST(Input, AFlickIsToldFromWhereItsRunUpBegan) {
+  using K = eng::Event::Kind;
+  struct Case {
+    const char* what;
+    std::vector<eng::Vec3> path;
+    eng::Vec2 from;  // top left
+  };
+  const Case cases[] = {
+      {"a rest, then up", {{0, 100, 500}, {0.5, 100, 490}, {0.516, 100, 470}, {0.532, 100, 470}}, {100, 500}},
+      {"sideways, then up", {{0, 100, 500}, {0.4, 140, 500}, {0.45, 140, 480}, {0.46, 140, 480}}, {140, 500}},
+      {"a repeated point inside the run", {{0, 100, 500}, {0.4, 100, 490}, {0.41, 100, 490}, {0.42, 100, 480}}, {100, 500}},
+      {"down, then up", {{0, 100, 500}, {0.4, 100, 510}, {0.45, 100, 500}, {0.46, 100, 500}}, {100, 510}},
+      {"no move up at the lift", {{0, 100, 500}, {0.4, 100, 490}, {0.45, 120, 490}, {0.46, 120, 495}}, {120, 495}},
+      {"a run longer than the look-back", {{0, 100, 500}, {0.1, 100, 400}, {0.2, 100, 300}, {0.3, 100, 200}}, {100, 400}},
+  };
+  for (const Case& c : cases) {
+    eng::Input in;
+    for (size_t i = 0; i < c.path.size(); ++i) {
+      const K kind = i == 0 ? K::Down : i + 1 == c.path.size() ? K::Up : K::Move;
+      in.BeginFrame({{c.path[i].x, kind, c.path[i].y, c.path[i].z, ""}}, 1280);
+    }
+    ASSERT_TRUE(in.pointer().up) << c.what;
+    EXPECT_EQ(in.pointer().flickFrom, eng::Vec2(c.from.x, 1280 - c.from.y)) << c.what;
+  }
+}
+
 TEST(Random, RangesAndSeeds) {
   eng::Random a(7), b(7), c(8);
   bool differs = false;

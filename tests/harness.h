@@ -113,6 +113,17 @@ class Game {
     Frame({Ev(eng::Event::Kind::Move, x, y - flick), Ev(eng::Event::Kind::Up, x, y - flick)});
   }
   void Throw(eng::Vec2 finger, float flick = 40) { Throw(finger.x, finger.y, flick); }
+  // Plays timed events (seconds from now), each in the first frame at or after its time and
+  // keeping its own time, as the runners deliver them.
+  void Play(std::vector<eng::Event> events) {
+    const double start = now();
+    for (auto& e : events) e.time += start;
+    for (size_t i = 0; i < events.size();) {
+      std::vector<eng::Event> frame;
+      while (i < events.size() && events[i].time <= now() + 1e-9) frame.push_back(events[i++]);
+      engine.Frame(dt, frame);
+    }
+  }
   void Back() { Frame({Ev(eng::Event::Kind::Back)}); }
   void Type(const std::string& text) { Frame({Ev(eng::Event::Kind::Text, 0, 0, text)}); }
 

@@ -58,7 +58,7 @@ TEST_F(Program, AGamePlayedInTheWindowReplaysHeadlessToTheSameEnd) {
   const Outcome r = Darts("--size 800x1280 --quit-after 16 --replay " + Fixture("windowed_practice.replay").string());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, Read(Fixture("windowed_practice.log")));
-  EXPECT_NE(r.dump.find("\"text\": \"241\""), std::string::npos) << r.dump;
+  EXPECT_NE(r.dump.find("\"text\": \"266\""), std::string::npos) << r.dump;
 }
 
 TEST_F(Program, MatchesPlayedInTheWindowReplayHeadlessToTheSameLogAndDump) {

@@ -13,8 +13,11 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
+
+#include "scripts/games.h"
 
 namespace art {
 
@@ -760,15 +763,14 @@ eng::PictureRef WelcomeBackground(std::string name) {
 
 namespace {
 
-// The menu screens: a title, and a medallion with an icon beside each button.
-void MenuBackdrop(Canvas& c, std::string_view title, const std::function<void(int, Vec2, float)>& icon) {
+// The menu screens: a title, and a medallion with an icon beside each button. The medallions
+// stand midway between the left edge and each button.
+void MenuBackdrop(Canvas& c, std::string_view title, std::span<const eng::Rect> buttons,
+                  const std::function<void(size_t, Vec2, float)>& icon) {
   Screen s(c);
   Backdrop(c, {.at = {400, 150}, .radius = 320, .color = Alpha(Hex(0xffa64d), 0.17f), .rays = 28, .rayLength = 520, .rayAlpha = 0.05f});
   Title(c, s, title, 150);
-  // Midway between the left edge and each of the three buttons, which the mode menu and the
-  // game selection place alike.
-  const eng::Rect buttons[3] = {layout::mainMenu::kPractice, layout::mainMenu::kTwoPlayers, layout::mainMenu::kVsBot};
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < buttons.size(); ++i) {
     Vec2 p = s.P(buttons[i].x / 2, buttons[i].y + buttons[i].h / 2);
     float r = s.S(74);
     Medallion(c, p, r);
@@ -783,7 +785,8 @@ Paint CreamPaint(Vec2 c, float r) { return Paint::Vertical(c.y - r * 0.5f, pal::
 
 eng::PictureRef ModeMenuBackground(std::string name) {
   return Picture(std::move(name), [](Canvas& c) {
-    MenuBackdrop(c, "CHOOSE MODE", [&](int i, Vec2 p, float r) {
+    const eng::Rect buttons[] = {layout::mainMenu::kPractice, layout::mainMenu::kTwoPlayers, layout::mainMenu::kVsBot};
+    MenuBackdrop(c, "CHOOSE MODE", buttons, [&](size_t i, Vec2 p, float r) {
       if (i == 0) {  // practice: a board with a dart in it
         Board(c, p + Vec2(-r * 0.1f, r * 0.1f), r * 0.74f, false);
         Dart(c, p + Vec2(-r * 0.08f, r * 0.08f), -40 * kDeg, r * 0.95f, pal::kRed);
@@ -801,19 +804,25 @@ eng::PictureRef ModeMenuBackground(std::string name) {
   });
 }
 
+// 501: the board.
+void Medallion501(Canvas& c, Vec2 p, float r) { Board(c, p, r * 0.86f, false); }
+// 301: a dart.
+void Medallion301(Canvas& c, Vec2 p, float r) {
+  Dart(c, p + Vec2(-r * 0.6f, r * 0.58f), -45 * kDeg, r * 1.65f, pal::kGold);
+}
+// Cricket: its marks.
+void MedallionCricket(Canvas& c, Vec2 p, float r) {
+  Path m = CricketMarks(p, r * 1.0f);
+  c.Shadow(m, {0, r * 0.04f}, r * 0.04f, Alpha(Hex(0), 0.5f));
+  c.Fill(m, CreamPaint(p, r));
+}
+
 eng::PictureRef GameSelectBackground(std::string name) {
   return Picture(std::move(name), [](Canvas& c) {
-    MenuBackdrop(c, "CHOOSE GAME", [&](int i, Vec2 p, float r) {
-      if (i == 0) {  // 501: the board
-        Board(c, p, r * 0.86f, false);
-      } else if (i == 1) {  // 301: a dart
-        Dart(c, p + Vec2(-r * 0.6f, r * 0.58f), -45 * kDeg, r * 1.65f, pal::kGold);
-      } else {  // Cricket: its marks
-        Path m = CricketMarks(p, r * 1.0f);
-        c.Shadow(m, {0, r * 0.04f}, r * 0.04f, Alpha(Hex(0), 0.5f));
-        c.Fill(m, CreamPaint(p, r));
-      }
-    });
+    // A medallion beside each type's button, painted as its row says (scripts/games.h).
+    std::vector<eng::Rect> buttons;
+    for (const games::Type& t : games::Types()) buttons.push_back(t.button);
+    MenuBackdrop(c, "CHOOSE GAME", buttons, [&](size_t i, Vec2 p, float r) { games::Types()[i].medallion(c, p, r); });
   });
 }
 

@@ -86,8 +86,13 @@ eng::StyleRef NoButton(std::string name = "noBtn");              // exit prompt:
 eng::PictureRef WelcomeBackground(std::string name = "background");
 // Mode menu: "CHOOSE MODE" and an icon beside each of the three buttons.
 eng::PictureRef ModeMenuBackground(std::string name = "background");
-// Game selection: "CHOOSE GAME" and an icon beside each of the three buttons.
+// Game selection: "CHOOSE GAME" and, beside each type's button (scripts/games.h), a
+// medallion with the type's icon.
 eng::PictureRef GameSelectBackground(std::string name = "background");
+// The icons of the game types, painted in a medallion of radius r centred at p.
+void Medallion501(Canvas& c, Vec2 p, float r);
+void Medallion301(Canvas& c, Vec2 p, float r);
+void MedallionCricket(Canvas& c, Vec2 p, float r);
 // Loading: the board emblem in motion, a calm middle (y 520..780) for the "Loading" label,
 // a throwing tip below.
 eng::PictureRef LoadingPicture(std::string name = "_LoadImg");

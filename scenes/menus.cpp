@@ -7,6 +7,7 @@
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
 #include "scripts/layout.h"
+#include "scripts/games.h"
 #include "scripts/getNamesScript.h"
 #include "scripts/loadingAnimation.h"
 #include "scripts/mainMenuScript.h"
@@ -72,9 +73,7 @@ void BuildGetNames(eng::Scene& scene) {
 void BuildSelectGame(eng::Scene& scene) {
   auto& s = ScreenObject(scene, "selectGame", "music", 3).Add<selectGameScript>();
   s.background = art::GameSelectBackground();
-  s._501 = art::Game501Button();
-  s._301 = art::Game301Button();
-  s._cricket = art::CricketButton();
+  for (const games::Type& type : games::Types()) s.*type.style = type.look(type.styleName);
   s._LoadImg = art::LoadingPicture();
   s.loadLabel = art::LoadLabelStyle();
   // The screen's own text element with its loading dots.

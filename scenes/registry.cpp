@@ -1,4 +1,5 @@
 #include "scenes/scenes.h"
+#include "scripts/games.h"
 
 namespace game {
 
@@ -17,12 +18,9 @@ void RegisterScenes(eng::Engine& engine) {
   engine.Register("mainMenu", BuildMainMenu);
   engine.Register("getNames", BuildGetNames);
   engine.Register("selectGame", BuildSelectGame);
-  engine.Register("practiceGame", BuildPracticeGame);
-  engine.Register("pVp", BuildPvP);
-  engine.Register("pVb", BuildPvB);
-  engine.Register("cricket", BuildCricket);
-  engine.Register("cricVbot", BuildCricVbot);
   engine.Register("win", BuildWin);
+  // Every game's scene (scripts/games.h).
+  for (const games::Game& g : games::All()) engine.Register(g.scene, g.build);
 }
 
 }  // namespace game

@@ -30,6 +30,7 @@ std::vector<HitRow> BuildTable() {
     for (const Ring& r : rings) {
       HitRow row;
       row.name = r.name;
+      row.number = n;
       row.points = n * r.factor;
       row.x01Message = r.x01Message;
       row.counter = counter;
@@ -40,6 +41,7 @@ std::vector<HitRow> BuildTable() {
   }
   HitRow inner;
   inner.name = "Inner Bull";
+  inner.number = 25;
   inner.points = 50;
   inner.x01Message = inner.cricketMessage = inner.cricketBotMessage = "Inner Bull -> 50pts";
   inner.counter = 25;
@@ -48,6 +50,7 @@ std::vector<HitRow> BuildTable() {
 
   HitRow outer;
   outer.name = "OuterBull";
+  outer.number = 25;
   outer.points = 25;
   outer.x01Message = outer.cricketMessage = "Outer Bull -> 25pts";
   outer.cricketBotMessage = "Outer Bull  -> 25pts";  // two blanks before the arrow

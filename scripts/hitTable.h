@@ -10,6 +10,7 @@
 
 struct HitRow {
   std::string name;
+  int number = 0;               // the number struck: 1..20, 25 for either bull, 0 for none
   int32_t points = 0;           // taken off an x01 score
   std::string x01Message;
   int counter = 0;              // the Cricket counter: 15..20, 25 for the bull, 0 for none

@@ -2,6 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "scripts/games.h"
 #include "scripts/layout.h"
 
 void mainMenuScript::Awake() {
@@ -20,16 +21,16 @@ void mainMenuScript::OnGUI() {
   gui.Texture(layout::kFull, background);
   if (gui.Button(layout::mainMenu::kPractice, pracBtn)) {
     eng::Log("*** Practice ***");
-    isPvP = false, isPvB = false, isPractice = true;
+    games::Choose(games::Mode::Practice);
     eng::LoadScene("selectGame");
   }
   if (gui.Button(layout::mainMenu::kTwoPlayers, pvpBtn)) {
-    isPvB = false, isPractice = false, isPvP = true;
+    games::Choose(games::Mode::PvP);
     eng::LoadScene("getNames");
     eng::Log("*** PvP ***");
   }
   if (gui.Button(layout::mainMenu::kVsBot, pvbBtn)) {
-    isPvP = false, isPractice = false, isPvB = true;
+    games::Choose(games::Mode::PvB);
     eng::LoadScene("selectGame");
     eng::Log("*** PvB ***");
   }

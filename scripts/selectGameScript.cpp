@@ -2,7 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "scripts/matchScene.h"
+#include "scripts/games.h"
 #include "scripts/layout.h"
 
 void selectGameScript::Awake() {
@@ -21,18 +21,13 @@ void selectGameScript::OnGUI() {
   eng::Gui& gui = eng::GuiNow();
   gui.ReferenceScaling(native_width, native_height);
   gui.Texture(layout::kFull, background);
-  if (gui.Button(layout::selectGame::k501, _501)) {
-    is301 = false, isCricket = false, is501 = true;
-    StartRoutine(LoadingImg(0));
-  }
-  if (gui.Button(layout::selectGame::k301, _301)) {
-    is501 = false, isCricket = false, is301 = true;
-    StartRoutine(LoadingImg(0));
-  }
-  if (gui.Button(layout::selectGame::kCricket, _cricket)) {
-    is301 = false, is501 = false, isCricket = true;
-    StartRoutine(LoadingImg(1));
-  }
+  // The types' buttons, top to bottom (scripts/games.h): each sets its flag and clears the
+  // others', then loads its kind of game.
+  for (const games::Type& type : games::Types())
+    if (gui.Button(type.button, this->*type.style)) {
+      games::Choose(type);
+      StartRoutine(LoadingImg(type.kind.id));
+    }
   if (isLoading) {
     gui.Texture(layout::kFull, _LoadImg);
     gui.Label(layout::selectGame::kLoadLabel, "Loading...", loadLabel);
@@ -42,7 +37,7 @@ void selectGameScript::OnGUI() {
 eng::Routine selectGameScript::LoadingImg(int val) {
   isLoading = true;
   co_await eng::Wait(1.0);
-  // 0 for 301 and 501, 1 for Cricket; with no mode chosen nothing is loaded.
-  const std::string_view scene = MatchScene(val == 1, SceneSpelling::Selection);
+  // The kind of game: 0 for 301 and 501, 1 for Cricket; with no mode chosen nothing is loaded.
+  const std::string_view scene = games::MatchScene(games::Kind{val}, games::SceneSpelling::Selection);
   if (!scene.empty()) eng::LoadScene(scene);
 }

@@ -2,8 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "scripts/matchScene.h"
-#include "scripts/selectGameScript.h"
+#include "scripts/games.h"
 #include "scripts/layout.h"
 
 void winScript::Start() { audioPlayed = false; }
@@ -32,10 +31,9 @@ void winScript::OnGUI() {
   if (gui.Button(layout::win::kRestart, restartBtn)) {
     eng::Log("*** Restart ***");
     eng::Settings().SetInt("winOrLose", 0);
-    // The same kind of game again; the x01 flags are read before Cricket's.
-    const bool x01 = selectGameScript::is301 || selectGameScript::is501;
-    if (x01 || selectGameScript::isCricket) {
-      const std::string_view scene = MatchScene(!x01, SceneSpelling::Restart);
+    // The same kind of game again, by the type flags (the x01 types are read before Cricket).
+    if (const games::Type* type = games::ChosenType()) {
+      const std::string_view scene = games::MatchScene(type->kind, games::SceneSpelling::Restart);
       if (!scene.empty()) eng::LoadScene(scene);
     }
   }

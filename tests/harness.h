@@ -19,6 +19,7 @@
 #include "scripts/GameController.h"
 #include "scripts/cricketRules.h"
 #include "scripts/dartThrow.h"
+#include "scripts/games.h"
 #include "scripts/hitTable.h"
 #include "scripts/layout.h"
 #include "scripts/mainMenuScript.h"
@@ -33,13 +34,21 @@ struct Mode {
   bool is301 = false, is501 = false, cricket = false;
 };
 
+// As the buttons would set them (scripts/games.h): nothing chosen, then the mode, then the type.
 inline void SetFlags(Mode m) {
-  mainMenuScript::isPractice = m.practice;
-  mainMenuScript::isPvP = m.pvp;
-  mainMenuScript::isPvB = m.pvb;
-  selectGameScript::is301 = m.is301;
-  selectGameScript::is501 = m.is501;
-  selectGameScript::isCricket = m.cricket;
+  games::ChooseNothing();
+  if (m.practice) games::Choose(games::Mode::Practice);
+  if (m.pvp) games::Choose(games::Mode::PvP);
+  if (m.pvb) games::Choose(games::Mode::PvB);
+  if (m.is301) games::Choose(*games::FindType("301"));
+  if (m.is501) games::Choose(*games::FindType("501"));
+  if (m.cricket) games::Choose(*games::FindType("Cricket"));
+}
+// A mode and a type of the games table, for any game.
+inline void SetFlags(games::Mode mode, const games::Type& type) {
+  games::ChooseNothing();
+  games::Choose(mode);
+  games::Choose(type);
 }
 
 // ---- Events ----

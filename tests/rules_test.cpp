@@ -7,7 +7,7 @@
 #include "scripts/cricketRules.h"
 #include "scripts/crickScript.h"
 #include "scripts/crickVbotScript.h"
-#include "scripts/matchScene.h"
+#include "scripts/games.h"
 #include "scripts/pVbScript.h"
 #include "scripts/pVpScript.h"
 #include "scripts/practiceGameScript.h"
@@ -82,6 +82,22 @@ TEST(CricketRules, MarksWinAndSymbols) {
   EXPECT_EQ(cricket::MarksOf(c, 1), (Marks{0, 0, 0, 4, 0, 0, 0}));
 }
 
+TEST(HitTable, RowsCarryTheirNumberAndPoints) {
+  struct Case {
+    const char* name;
+    int number;
+    int32_t points;
+  };
+  const Case cases[] = {{"1", 1, 1},           {"D20", 20, 40},       {"T17", 17, 51},
+                        {"Inner Bull", 25, 50}, {"OuterBull", 25, 25}, {"Numbers_No_Score", 0, 0}};
+  for (const Case& c : cases) {
+    const HitRow* row = FindHitRow(c.name);
+    ASSERT_TRUE(row) << c.name;
+    EXPECT_EQ(row->number, c.number) << c.name;
+    EXPECT_EQ(row->points, c.points) << c.name;
+  }
+}
+
 TEST(MatchScene, ModeAndTypePickTheScene) {
   struct Case {
     test::Mode mode;
@@ -101,10 +117,45 @@ TEST(MatchScene, ModeAndTypePickTheScene) {
   };
   for (const Case& c : cases) {
     test::SetFlags(c.mode);
-    EXPECT_EQ(MatchScene(c.cricket, SceneSpelling::Selection), c.selection);
-    EXPECT_EQ(MatchScene(c.cricket, SceneSpelling::Restart), c.restart);
+    const games::Kind kind = c.cricket ? games::kCricket : games::kX01;
+    EXPECT_EQ(games::MatchScene(kind, games::SceneSpelling::Selection), c.selection);
+    EXPECT_EQ(games::MatchScene(kind, games::SceneSpelling::Restart), c.restart);
   }
   test::SetFlags({});
+}
+
+// Every choice the menus allow leads to exactly one game, found by its mode and its type's kind;
+// the selection loads that game's scene, whose controller carries the tag the dart looks for.
+TEST(Games, EveryChoiceLeadsToOneGameWhoseSceneHoldsItsController) {
+  for (games::Mode mode : games::kModes)
+    for (const games::Type& type : games::Types()) {
+      test::SetFlags(mode, type);
+      const std::string what = std::string(games::Name(mode)) + " " + type.name;
+      int rows = 0;
+      for (const games::Game& g : games::All()) rows += g.kind == type.kind && g.modes.Has(mode);
+      ASSERT_EQ(rows, 1) << what;
+      const games::Game* g = games::Running();
+      ASSERT_TRUE(g) << what;
+      EXPECT_EQ(games::ChosenType(), &type) << what;
+      EXPECT_EQ(games::MatchScene(type.kind, games::SceneSpelling::Selection), g->scene) << what;
+      EXPECT_EQ(games::OfScene(g->restartScene), g) << what;
+      test::Game game;
+      game.Load(g->scene);
+      const std::optional<games::Numbers> before = g->numbers(game.scene(), g->tag);
+      ASSERT_TRUE(before) << what << ": no controller tagged " << g->tag;
+      // A dart finds it: a hit on T20 writes into this game alone and clears its flag only.
+      for (const games::Game& other : games::All()) *other.dart.flag = true;
+      Dart& d = game.scene().Create("probe").Add<Dart>();
+      d.Start();
+      d.OnContact(*game.Find("T20"));
+      const games::Numbers after = *g->numbers(game.scene(), g->tag);
+      EXPECT_TRUE(after.scores != before->scores || after.marks != before->marks) << what;
+      for (const games::Game& other : games::All()) EXPECT_EQ(*other.dart.flag, &other != g) << what;
+    }
+  // Nothing chosen: no game runs, nothing is loaded.
+  games::ChooseNothing();
+  EXPECT_EQ(games::Running(), nullptr);
+  EXPECT_EQ(games::MatchScene(games::kX01, games::SceneSpelling::Selection), "");
 }
 
 // ---- The dart's table of games ----

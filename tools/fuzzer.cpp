@@ -18,14 +18,8 @@
 #include "engine/text.h"
 #include "scenes/scenes.h"
 #include "scripts/GameController.h"
-#include "scripts/crickScript.h"
-#include "scripts/crickVbotScript.h"
+#include "scripts/games.h"
 #include "scripts/hitTable.h"
-#include "scripts/mainMenuScript.h"
-#include "scripts/pVbScript.h"
-#include "scripts/pVpScript.h"
-#include "scripts/practiceGameScript.h"
-#include "scripts/selectGameScript.h"
 
 namespace fuzz {
 
@@ -63,11 +57,7 @@ class Invariants::Impl {
     loads_ = e_.sceneLoads(), scene_ = &scene, sceneName_ = scene.name();
 
     bool match = false;
-    match |= Controller<practiceGameScript>("mainGame");
-    match |= Controller<pVpScript>("mainGamePvP");
-    match |= Controller<pVbScript>("mainGamePvB");
-    match |= Controller<crickScript>("mainGameCric");
-    match |= Controller<crickVbotScript>("mainGameCricBot");
+    for (const games::Game& g : games::All()) match |= Controller(g);
     if (match && scene.FindComponent<GameController>() && GameController::p1Active == GameController::p2Active)
       Fail("p1Active and p2Active are both " + std::string(GameController::p1Active ? "true" : "false"));
 
@@ -105,29 +95,17 @@ class Invariants::Impl {
     if (failure_.empty()) failure_ = sceneName_ + ": " + why;
   }
 
-  // The controller of one match, found as the dart finds it: by its tag. Its fields are looked
-  // for by name, so a controller is checked for whatever it has.
-  template <class T>
-  bool Controller(const char* tag) {
-    eng::Object* o = scene_->FindWithTag(tag);
-    T* c = o ? o->Get<T>() : nullptr;
-    if (!c) return false;
-    const std::string name = tag;
-    if constexpr (requires { T::turn; })
-      if (T::turn < 0 || T::turn > 3) Fail(name + " turn is " + std::to_string(T::turn));
-    if constexpr (requires { c->dartCount; })
-      if (c->dartCount < 0 || c->dartCount > 3) Fail(name + " dartCount is " + std::to_string(c->dartCount));
-    // (Cricket's `score1` and `score2` are pictures of marks, not counts.)
-    if constexpr (requires { requires std::is_integral_v<decltype(T::score)>; }) Score(name + ".score", c->score);
-    if constexpr (requires { requires std::is_integral_v<decltype(T::score1)>; }) Score(name + ".score1", c->score1);
-    if constexpr (requires { requires std::is_integral_v<decltype(T::score2)>; }) Score(name + ".score2", c->score2);
-    if constexpr (requires { c->p1_20; }) {
-      const std::pair<const char*, int32_t> marks[] = {
-          {"p1_20", c->p1_20}, {"p1_19", c->p1_19}, {"p1_18", c->p1_18}, {"p1_17", c->p1_17}, {"p1_16", c->p1_16},
-          {"p1_15", c->p1_15}, {"p1_B", c->p1_B},   {"p2_20", c->p2_20}, {"p2_19", c->p2_19}, {"p2_18", c->p2_18},
-          {"p2_17", c->p2_17}, {"p2_16", c->p2_16}, {"p2_15", c->p2_15}, {"p2_B", c->p2_B}};
-      for (auto [field, v] : marks) Marks(name + "." + field, v);
-    }
+  // The controller of one match, found as the dart finds it: by its tag; checked for whatever
+  // fields it has.
+  bool Controller(const games::Game& g) {
+    const std::optional<games::Numbers> n = g.numbers(*scene_, g.tag);
+    if (!n) return false;
+    const std::string name = g.tag;
+    if (n->turn && (*n->turn < 0 || *n->turn > 3)) Fail(name + " turn is " + std::to_string(*n->turn));
+    if (n->dartCount && (*n->dartCount < 0 || *n->dartCount > 3))
+      Fail(name + " dartCount is " + std::to_string(*n->dartCount));
+    for (auto& [field, v] : n->scores) Score(name + "." + field, v);
+    for (auto& [field, v] : n->marks) Marks(name + "." + field, v);
     return true;
   }
 
@@ -388,8 +366,7 @@ void RunProcess(const Config& config, uint64_t seed, Result* result) {
   result->replay.clear();
   result->seed = seed;
   // A new process: no mode chosen yet.
-  mainMenuScript::isPractice = mainMenuScript::isPvP = mainMenuScript::isPvB = false;
-  selectGameScript::is301 = selectGameScript::is501 = selectGameScript::isCricket = false;
+  games::ChooseNothing();
 
   eng::Engine engine(config.width, config.height, config.settingsPath, seed);
   game::RegisterScenes(engine);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/platform/runner.h"
@@ -16,9 +17,8 @@
 #include "scripts/cricketRules.h"
 #include "scripts/crickScript.h"
 #include "scripts/crickVbotScript.h"
-#include "scripts/mainMenuScript.h"
+#include "scripts/games.h"
 #include "scripts/practiceGameScript.h"
-#include "scripts/selectGameScript.h"
 #include "tests/harness.h"
 
 namespace {
@@ -26,10 +26,25 @@ namespace {
 using test::Ev;
 
 struct Shot {
-  const char* name;
-  const char* scene;
+  std::string name;
+  std::string scene;
   std::function<void(eng::Engine&, int w, int h)> play;  // after the scene's first frames
+  std::optional<games::Mode> mode = {};  // the game's mode, when the shot needs another
 };
+
+// The flags a shot is taken under (scripts/games.h): its game's last mode and the last type of
+// its kind (two players rather than practice, 301); outside the matches, as for the practice
+// game.
+void ChooseFor(const Shot& s) {
+  const games::Game* g = games::OfScene(s.scene);
+  if (!g) g = &games::All()[0];
+  games::ChooseNothing();
+  for (games::Mode m : games::kModes)
+    if (g->modes.Has(m)) games::Choose(m);
+  if (s.mode) games::Choose(*s.mode);
+  for (const games::Type& t : games::Types())
+    if (t.kind == g->kind) games::Choose(t);
+}
 
 void Frames(eng::Engine& e, int n) {
   for (int i = 0; i < n; ++i) e.Frame(1.0 / 60, {});
@@ -104,7 +119,7 @@ int main(int argc, char** argv) {
   }
   if (sizes.empty()) sizes = {{1080, 2400}, {1536, 2048}};
 
-  const Shot shots[] = {
+  std::vector<Shot> shots = {
       {"welcome", "welcome", nullptr},
       {"exit", "welcome", [](eng::Engine& e, int, int) { e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Back)}), Frames(e, 2); }},
       {"mainMenu", "mainMenu", nullptr},
@@ -173,7 +188,8 @@ int main(int argc, char** argv) {
        [](eng::Engine& e, int, int) {
          SetMarks<crickScript>(e, {3, 1, 2, 0, 0, 0, 0}, {2, 0, 0, 1, 0, 0, 0});
          Throw(e, 0.5f, 0.62f);
-       }},
+       },
+       games::Mode::Practice},
       {"cricVbot", "cricVbot",
        [](eng::Engine& e, int, int) {
          SetMarks<crickVbotScript>(e, {3, 2, 0, 1, 0, 0, 0}, {3, 3, 1, 0, 0, 0, 0});
@@ -187,17 +203,16 @@ int main(int argc, char** argv) {
        }},
       {"win-1", "win", nullptr}, {"win-2", "win", nullptr}, {"win-3", "win", nullptr}, {"win-4", "win", nullptr},
   };
+  // Every game is drawn: one with no shot of its own gets one, a dart thrown.
+  for (const games::Game& g : games::All()) {
+    bool shown = false;
+    for (const Shot& s : shots) shown |= games::OfScene(s.scene) == &g;
+    if (!shown) shots.push_back({g.scene, g.scene, [](eng::Engine& e, int, int) { Throw(e, 0.5f, 0.62f); }});
+  }
   for (auto [w, h] : sizes)
     for (const Shot& s : shots) {
-      const std::string scene = s.scene;
-      const bool cricket = scene == "cricket" || scene == "cricVbot";
-      const std::string name = s.name;
-      const bool practiceCricket = name == "cricket-practice";
-      mainMenuScript::isPractice = (scene != "pVp" && scene != "pVb" && !cricket) || practiceCricket;
-      mainMenuScript::isPvP = (scene == "pVp" || scene == "cricket") && !practiceCricket;
-      mainMenuScript::isPvB = scene == "pVb" || scene == "cricVbot";
-      selectGameScript::is301 = !cricket;
-      selectGameScript::isCricket = cricket;
+      const std::string& name = s.name;
+      ChooseFor(s);
       eng::Engine engine(w, h, "", 1);
       engine.logSink = [](std::string_view) {};
       engine.settings.SetText("p1", "Ann");

@@ -1,0 +1,90 @@
+#include "scripts/games.h"
+
+#include <cctype>
+
+#include "scripts/mainMenuScript.h"
+
+namespace games {
+
+bool& Flag(Mode mode) {
+  switch (mode) {
+    case Mode::Practice: return mainMenuScript::isPractice;
+    case Mode::PvP: return mainMenuScript::isPvP;
+    case Mode::PvB: break;
+  }
+  return mainMenuScript::isPvB;
+}
+
+const char* Name(Mode mode) {
+  switch (mode) {
+    case Mode::Practice: return "practice";
+    case Mode::PvP: return "pvp";
+    case Mode::PvB: break;
+  }
+  return "pvb";
+}
+
+void Choose(Mode mode) {
+  for (Mode m : kModes) Flag(m) = m == mode;
+}
+
+void Choose(const Type& type) {
+  for (const Type& t : Types()) *t.flag = &t == &type;
+}
+
+void ChooseNothing() {
+  for (Mode m : kModes) Flag(m) = false;
+  for (const Type& t : Types()) *t.flag = false;
+}
+
+std::optional<Mode> ChosenMode() {
+  for (Mode m : kModes)
+    if (Flag(m)) return m;
+  return std::nullopt;
+}
+
+const Type* ChosenType() {
+  for (const Type& t : Types())
+    if (*t.flag) return &t;
+  return nullptr;
+}
+
+const Type* FindType(std::string_view name) {
+  for (const Type& t : Types())
+    if (name == t.name) return &t;
+  return nullptr;
+}
+
+const Game* Of(Mode mode, Kind kind) {
+  for (const Game& g : All())
+    if (g.kind == kind && g.modes.Has(mode)) return &g;
+  return nullptr;
+}
+
+const Game* Running() {
+  const std::optional<Mode> mode = ChosenMode();
+  if (!mode) return nullptr;
+  const Type* type = ChosenType();
+  return Of(*mode, type ? type->kind : kX01);
+}
+
+const Game* OfScene(std::string_view scene) {
+  const auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
+    return true;
+  };
+  for (const Game& g : All())
+    if (same(scene, g.scene)) return &g;
+  return nullptr;
+}
+
+std::string_view MatchScene(Kind kind, SceneSpelling spelling) {
+  const std::optional<Mode> mode = ChosenMode();
+  const Game* g = mode ? Of(*mode, kind) : nullptr;
+  if (!g) return {};
+  return spelling == SceneSpelling::Selection ? g->scene : g->restartScene;
+}
+
+}  // namespace games

@@ -161,6 +161,108 @@ test('settings saved by earlier builds (their IndexedDB file system records) are
     await p.waitFor(/^frame 1 /, { from: mark });
   }));
 
+// The page's database as the test sets it up or reads it: `body(db)` runs in the page with the
+// database open at `version` (none: as it is), `upgrade(db)` in its upgrade.
+function inDatabase(p, body, { version, upgrade = '' } = {}) {
+  return p.page.evaluate(([body, version, upgrade]) => new Promise((resolve, reject) => {
+    const req = version ? indexedDB.open('/persist', version) : indexedDB.open('/persist');
+    req.onupgradeneeded = () => new Function('db', upgrade)(req.result);
+    req.onerror = () => reject(req.error);
+    req.onsuccess = async () => {
+      try {
+        resolve(await new Function('db', `return (async () => { ${body} })();`)(req.result));
+      } catch (e) {
+        reject(e);
+      } finally {
+        req.result.close();
+      }
+    };
+  }), [body, version, upgrade]);
+}
+
+// The record under `key` (a store request as a promise), in the body of inDatabase.
+const GET = `const get = (key) => new Promise((ok, no) => {
+  const r = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get(key);
+  r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
+const keys = () => new Promise((ok, no) => {
+  const r = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+  r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
+const put = (value, key) => new Promise((ok, no) => {
+  const tx = db.transaction(['FILE_DATA'], 'readwrite');
+  tx.objectStore('FILE_DATA').put(value, key);
+  tx.oncomplete = ok; tx.onerror = () => no(tx.error); });`;
+
+const settingsText = `new TextDecoder().decode((await get('/persist/settings.txt')).contents)`;
+
+test('two tabs keep each other\'s settings: names typed in one, the sound switched in the other', LIMIT, () =>
+  withGame({}, async (a) => {
+    const b = await Phone.beside(a);
+    try {
+      await b.waitFor(/^frame 1 /);
+      // Both tabs read the same settings; then each writes a key of its own.
+      await a.page.bringToFront();
+      await typeNames(a, 'Ann', 'Bob');
+      await a.tapRef(REF.getNames.submit);
+      await a.waitFor('Player 2 -> Bob');
+      await a.waitFor('scene: selectGame');
+      await a.page.waitForTimeout(300);
+      await b.page.bringToFront();
+      await b.tapRef(REF.welcome.sound);
+      await b.waitFor('*** Vol ***');
+      await b.waitFor('settings: saved');
+      assert.equal(await inDatabase(a, `${GET} return ${settingsText};`),
+                   'darts-settings 1\nt p1 Ann\nt p2 Bob\ni vol 1\ni winOrLose 0\n');
+      assert.deepEqual(b.errors, []);
+    } finally {
+      await b.page.close();
+    }
+  }));
+
+describe('a damaged or foreign database is mended (said once), and saving goes on', () => {
+  const file = `{ timestamp: new Date(), mode: 33188, contents: new TextEncoder().encode('darts-settings 1\\nt p1 Ann\\n') }`;
+  const states = {
+    'a record that holds a number': { body: `await put(5, '/persist/settings.txt');`, aside: 'number' },
+    'a record that holds a string': { body: `await put('darts-settings 1', '/persist/settings.txt');`, aside: 'string' },
+    'a record that holds an object without bytes': { body: `await put({ p1: 'Ann' }, '/persist/settings.txt');`, aside: 'object' },
+    'a record over 64 KiB': {
+      body: `await put({ timestamp: new Date(), mode: 33188, contents: new Uint8Array(70000) }, '/persist/settings.txt');`,
+      aside: 'object',
+    },
+    'a database without the store': {
+      body: `await new Promise((ok) => { db.close(); const d = indexedDB.deleteDatabase('/persist'); d.onsuccess = d.onerror = ok; });
+             await new Promise((ok, no) => { const r = indexedDB.open('/persist', 21); r.onsuccess = () => { r.result.close(); ok(); }; r.onerror = () => no(r.error); });`,
+    },
+    'a database of a later version, with the names in it': {
+      body: `await put(${file}, '/persist/settings.txt');`, version: 40, p1: 'Ann', quiet: true,
+    },
+  };
+  for (const [name, state] of Object.entries(states)) {
+    test(name, LIMIT, () => withGame({}, async (p) => {
+      await p.waitFor('settings: vol=0');
+      await inDatabase(p, `${GET} ${state.body}`, { version: state.version });
+      let mark = p.mark();
+      await p.page.reload();
+      await p.waitFor(/^frame 1 /, { from: mark });
+      const mended = /^settings: IndexedDB mended: .*saving goes on$/;
+      assert.equal(p.since(mark).filter((l) => mended.test(l.text)).length, state.quiet ? 0 : 1);
+      await p.tapRef(REF.welcome.sound);
+      await p.waitFor('settings: saved', { from: mark });
+      assert.equal(p.count(/refused storage/), 0);
+      // Saved for good: the next visit reads it, and says nothing more.
+      mark = p.mark();
+      await p.page.reload();
+      await p.waitFor('settings: vol=1', { from: mark });
+      await p.waitFor(/^frame 1 /, { from: mark });
+      assert.equal(p.since(mark).filter((l) => mended.test(l.text)).length, 0);
+      const { text, kept } = await inDatabase(p, `${GET}
+        const aside = (await keys()).filter((k) => k.startsWith('/persist/settings.txt.damaged-'));
+        return { text: ${settingsText}, kept: await Promise.all(aside.map(async (k) => typeof (await get(k)))) };`);
+      assert.equal(text, `darts-settings 1\n${state.p1 ? 't p1 Ann\n' : ''}i vol 1\n`);
+      assert.deepEqual(kept, state.aside ? [state.aside] : [], 'the bad record is kept aside, as it was');
+    }));
+  }
+});
+
 describe('where the browser refuses storage, the game goes on and says so once', () => {
   const refusals = {
     'no IndexedDB': () => Object.defineProperty(window, 'indexedDB', { get: () => undefined, configurable: true }),

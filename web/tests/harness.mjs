@@ -63,6 +63,13 @@ export class Phone {
     return phone;
   }
 
+  // A second page of the same browser (the same site's storage), as a second tab.
+  static async beside(other, url = other.page.url()) {
+    const phone = new Phone(other.context, await other.context.newPage());
+    await phone.page.goto(url);
+    return phone;
+  }
+
   constructor(context, page) {
     this.context = context;
     this.page = page;

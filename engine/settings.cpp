@@ -289,10 +289,8 @@ void SettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
 void SettingsStore::SetText(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 void SettingsStore::Set(std::string_view key, Value value) {
-  // Writing what the file already holds changes nothing (the games rewrite a result every frame
-  // for a while).
-  auto it = file_.find(key);
-  if (pending_.empty() && !path_.empty() && it != file_.end() && it->second == value) return;
+  // Every write goes through Save, which compares with the file as it is now, under the lock:
+  // what this run read last may be stale (another game may have changed the key since).
   pending_[std::string(key)] = std::move(value);
   Save();
   Refresh();

@@ -230,6 +230,15 @@ TEST_F(SettingsFile, AWriteKeepsWhatAnotherGameOrAnEditorChanged) {
   EXPECT_EQ(game.GetText("p1"), "Ann") << "the writer sees the merged file";
 }
 
+TEST_F(SettingsFile, AValueEqualToWhatTheRunReadStillReachesAFileChangedSince) {
+  WriteRaw("darts-settings 1\nt p1 Ann\n");
+  Store game(path);
+  Store(path).SetText("p1", "Zed");  // another game
+  game.SetText("p1", "Ann");
+  EXPECT_EQ(Store(path).GetText("p1"), "Ann");
+  EXPECT_EQ(game.GetText("p1"), "Ann");
+}
+
 TEST_F(SettingsFile, TwoGamesWritingAtOnceKeepEachOthersKeys) {
   pid_t children[2];
   for (int k = 0; k < 2; ++k) {

@@ -180,9 +180,11 @@ class FileLock {
  public:
   explicit FileLock(const std::string& file) {
     fd_ = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) error_ = errno;
     if (fd_ >= 0)
       while (::flock(fd_, LOCK_EX) != 0) {
         if (errno != EINTR) {
+          error_ = errno;
           ::close(fd_);
           fd_ = -1;
           break;
@@ -190,6 +192,8 @@ class FileLock {
       }
   }
   bool held() const { return fd_ >= 0; }
+  // Why it is not held.
+  std::string why() const { return std::strerror(error_); }
   ~FileLock() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -198,6 +202,7 @@ class FileLock {
 
  private:
   int fd_ = -1;
+  int error_ = 0;
 };
 
 std::string TemporaryFor(const std::string& file) { return file + ".tmp"; }
@@ -344,7 +349,13 @@ void SettingsStore::Save() {
       cannotWrite(why);
       return;
     }
+    // Unlocked, a write could undo another game's: refused, and the run's values wait for the
+    // next write.
     lock.emplace(target);
+    if (!lock->held()) {
+      cannotWrite(lock->why() + " (its lock " + target + ".lock cannot be taken)");
+      return;
+    }
   }
   // Re-read under the lock: what another game or an editor wrote since is kept.
   Values merged;

@@ -6,7 +6,8 @@
 //     flushed, then renamed over it), so a crash or a kill leaves the old or the new contents;
 //   - a write first re-reads the file, under a lock, and changes only the keys this run set, so
 //     a second game or an editor keeps its own changes; it is compared with the file as it is
-//     then, never with what this run read before;
+//     then, never with what this run read before; a write whose lock cannot be taken is refused
+//     (reported, and tried again with the next write);
 //   - a symbolic link is written through to the file it names;
 //   - damage costs only the damaged lines, each reported once and dropped at the next write;
 //   - a file the store cannot read (no permission, a directory, a device, too large, a later

@@ -239,6 +239,46 @@ TEST_F(SettingsFile, AValueEqualToWhatTheRunReadStillReachesAFileChangedSince) {
   EXPECT_EQ(game.GetText("p1"), "Ann");
 }
 
+TEST_F(SettingsFile, AWriteWhoseLockCannotBeTakenIsRefusedAndTriedAgain) {
+  // A path the system takes for the file and its temporary file, but not for the lock beside
+  // it (PATH_MAX counts the ending zero); and a folder where the lock file would be.
+  std::string longDir = dir.string();
+  const size_t wanted = 4091 - std::string("/settings.txt").size();
+  while (longDir.size() + 200 < wanted) longDir += "/" + std::string(199, 'd');
+  longDir += "/" + std::string(wanted - longDir.size() - 1, 'e');
+  const struct {
+    const char* name;
+    std::string file;
+    std::function<void(const std::string&)> block, unblock;
+  } cases[] = {
+      {"a lock path too long", longDir + "/settings.txt", [](const std::string&) {}, nullptr},
+      {"a folder in the lock's place", path, [](const std::string& f) { fs::create_directory(f + ".lock"); },
+       [](const std::string& f) { fs::remove(f + ".lock"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.file.size(), c.file == path ? path.size() : 4091u);
+    fs::create_directories(fs::path(c.file).parent_path());
+    std::ofstream(c.file) << "darts-settings 1\ni vol 1\n";
+    c.block(c.file);
+    ::testing::internal::CaptureStderr();
+    {
+      Store s(c.file);
+      s.SetText("p1", "Ann");
+      s.SetText("p2", "Bob");
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      EXPECT_NE(err.find("(its lock " + c.file + ".lock cannot be taken)"), std::string::npos) << err;
+      EXPECT_EQ(err.find('\n'), err.size() - 1) << "said once: " << err;
+      EXPECT_EQ(test::Read(c.file), "darts-settings 1\ni vol 1\n") << "nothing written unlocked";
+      EXPECT_EQ(s.GetText("p1"), "Ann") << "kept for the run";
+      if (!c.unblock) continue;
+      c.unblock(c.file);
+      s.SetInt("vol", 0);
+    }
+    EXPECT_EQ(test::Read(c.file), "darts-settings 1\nt p1 Ann\nt p2 Bob\ni vol 0\n") << "the next write brings them all";
+  }
+}
+
 TEST_F(SettingsFile, TwoGamesWritingAtOnceKeepEachOthersKeys) {
   pid_t children[2];
   for (int k = 0; k < 2; ++k) {

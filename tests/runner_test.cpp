@@ -202,6 +202,41 @@ TEST_F(Program, ResizesBeyondTheLargestCanvasAreClamped) {
   EXPECT_NE(r.dump.find("\"scene\": \"mainMenu\""), std::string::npos) << "the play button, at the new size";
 }
 
+// Without a per-user folder the settings are kept in memory, with one line that says so; no
+// file is made in the current folder.
+TEST_F(Program, WithoutAUsablePerUserFolderTheSettingsStayInMemory) {
+  const std::string tapSound = Replay("0.5 down 707 932\n0.55 up 707 932\n");
+  const std::string aFile = (dir / "a-file").string();
+  std::ofstream(aFile) << "x";
+  const struct {
+    std::string env;
+    const char* why;  // nullptr: SDL's own reason
+  } cases[] = {
+      {"-u XDG_DATA_HOME -u HOME", "neither XDG_DATA_HOME nor HOME is set"},
+      {"-u XDG_DATA_HOME HOME=home", "HOME is not an absolute path"},
+      {"XDG_DATA_HOME=data HOME=/tmp", "XDG_DATA_HOME is not an absolute path"},
+      {"-u XDG_DATA_HOME HOME=" + aFile, nullptr},  // absolute, but no folder can be made in it
+  };
+  const fs::path work = dir / "work";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env);
+    fs::remove_all(work);
+    fs::create_directory(work);
+    const std::string cmd = "cd " + work.string() + " && timeout 60 env " + c.env + " " + DARTS_BINARY +
+                            " --headless --replay " + tapSound + " --dump ../dump.json > ../out.txt 2> ../err.txt";
+    const int raw = std::system(cmd.c_str());
+    const std::string err = Read(dir / "err.txt");
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << err;
+    EXPECT_EQ(err.find("settings: no per-user data folder ("), 0u) << err;
+    if (c.why) {
+      EXPECT_NE(err.find(std::string("(") + c.why + ")"), std::string::npos) << err;
+    }
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_NE(Read(dir / "dump.json").find("\"vol\": 1"), std::string::npos) << "kept for the run";
+    EXPECT_TRUE(fs::is_empty(work)) << "nothing in the current folder";
+  }
+}
+
 // Settings paths the game cannot use: the run starts, plays, keeps what the player set in
 // memory, says why, and leaves the path as it was.
 TEST_F(Program, ASettingsPathItCannotUseIsLeftAloneAndTheGamePlays) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/platform/runner.h"
 #include "engine/platform/web_runner.h"
@@ -16,8 +17,24 @@ std::string DefaultSettingsPath() {
   WebKeepSettings();  // SDL's folder is memory only in the browser; the page keeps this one
   return WebSettingsPath();
 #else
-  char* dir = SDL_GetPrefPath("darts3d", "darts");
-  if (!dir) return "settings.txt";
+  // SDL's folder is under $XDG_DATA_HOME, else under $HOME. Where neither names an absolute
+  // folder that can be made, the settings are kept in memory for the run, never put in the
+  // current folder (where a relative one would put them).
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::string why;
+  if (xdg && xdg[0] != '/')
+    why = "XDG_DATA_HOME is not an absolute path";
+  else if (!xdg && !home)
+    why = "neither XDG_DATA_HOME nor HOME is set";
+  else if (!xdg && home[0] != '/')
+    why = "HOME is not an absolute path";
+  char* dir = why.empty() ? SDL_GetPrefPath("darts3d", "darts") : nullptr;
+  if (!dir) {
+    if (why.empty()) why = SDL_GetError();
+    std::fprintf(stderr, "settings: no per-user data folder (%s); settings are kept in memory for this run\n", why.c_str());
+    return "";
+  }
   std::string path = std::string(dir) + "settings.txt";
   SDL_free(dir);
   return path;

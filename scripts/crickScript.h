@@ -7,7 +7,7 @@
 
 #include "scripts/cricketMatch.h"
 
-class crickScript : public CricketMatch<crickScript, Match> {
+class crickScript : public CricketMatch<Match<crickScript>> {
  public:
   static inline int32_t turn = 0;
   static inline bool flag = false;

@@ -8,7 +8,7 @@
 #include "scripts/botAim.h"
 #include "scripts/cricketMatch.h"
 
-class crickVbotScript : public CricketMatch<crickVbotScript, BotMatch> {
+class crickVbotScript : public CricketMatch<BotMatch<crickVbotScript>> {
  public:
   static inline int32_t turn = 0;
   static inline bool flag = false;

@@ -2,8 +2,8 @@
 // bot): the fourteen mark counters the dart raises, the mark symbols, the end of the turn,
 // the win test and the mark board of the GUI pass.
 //
-// `Base` is Match or BotMatch; `Self` the controller, which holds the class-level `turn` and
-// `flag` and its row of ThrowRules.
+// `Base` is the controller's Match or BotMatch (as for X01Match); the controller holds the
+// class-level `turn` and `flag` and its row of ThrowRules.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,10 @@
 #include "scripts/layout.h"
 #include "scripts/match.h"
 
-template <class Self, template <class> class Base>
-class CricketMatch : public Base<Self> {
+template <class Base>
+class CricketMatch : public Base {
+  using Self = typename Base::Controller;
+
  public:
   // Marks of side 1 (`p1_`) and side 2 (`p2_`) on 20 ... 15 and the bull; raised by the dart.
   int32_t p1_20 = 0, p2_20 = 0, p1_19 = 0, p2_19 = 0, p1_18 = 0, p2_18 = 0, p1_17 = 0, p2_17 = 0;

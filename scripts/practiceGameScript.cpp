@@ -19,12 +19,6 @@ void practiceGameScript::ShowScore() {
   if (score3DText) score3DText->text = std::to_string(score);
 }
 
-void practiceGameScript::StartNextTurn() {
-  if (nextTurnPending_) return;
-  nextTurnPending_ = true;
-  StartRoutine(NextTurn());
-}
-
 void practiceGameScript::Update() {
   // 1. The back key opens the overlay; time runs on.
   BackKeyStep();
@@ -32,12 +26,8 @@ void practiceGameScript::Update() {
   ShowScore();
   // 3. Pick-up, put-back, throw, hold.
   if (InputAllowed()) InputStep();
-  // 4. Finish: exactly zero.
-  if (x01::IsFinish(score)) {
-    ClearBoard();
-    eng::Settings().SetInt("winOrLose", 3);
-    eng::LoadScene("win");
-  }
+  // 4. Finish: exactly zero; 3 for the result screen.
+  if (x01::IsFinish(score)) Finish(3);
   // 5. Bust: below zero goes back to the turn's start, shown in this same frame.
   if (x01::UndoBust(score, preScore)) {
     ShowScore();
@@ -52,17 +42,4 @@ void practiceGameScript::Update() {
   }
 }
 
-eng::Routine practiceGameScript::NextTurn() {
-  eng::Log("***NextTurn***   " + std::to_string(preScore));
-  co_await eng::Wait(1.0);
-  ClearBoard();
-  nextTurnPending_ = false;
-}
-
-void practiceGameScript::OnGUI() {
-  if (isNativeAd) return;
-  eng::Gui& gui = eng::GuiNow();
-  gui.ReferenceScaling(native_width, native_height);
-  gui.Texture(layout::practice::kPlayerBox, pActive);
-  PauseButton(layout::practice::kPauseButton);
-}
+void practiceGameScript::OnGUI() { SoloGui(layout::practice::kPlayerBox, layout::practice::kPauseButton); }

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/text.h"
-#include "scripts/dartThrow.h"
+#include "scripts/solo.h"
 
-class practiceGameScript : public DartThrow<practiceGameScript> {
+class practiceGameScript : public Solo<practiceGameScript> {
  public:
   static inline int32_t turn = 0;
   static inline bool flag = false;
@@ -18,18 +19,16 @@ class practiceGameScript : public DartThrow<practiceGameScript> {
   int32_t score = 0;
   int32_t preScore = 0;
   eng::TextLabel* score3DText = nullptr;
-  eng::PictureRef pActive;
 
   void Awake() override;
   void Start() override;
   void Update() override;
   void OnGUI() override;
 
-  eng::Routine NextTurn();
+  // `NextTurn` (Solo) logs this first.
+  std::string NextTurnLine() const { return "***NextTurn***   " + std::to_string(preScore); }
 
  private:
   void SetStartScore();
-  void StartNextTurn();
   void ShowScore();
-  bool nextTurnPending_ = false;
 };

@@ -1,6 +1,9 @@
 // What the two x01 matches (two players, against the bot) share on top of the match pieces:
 // both sides' scores and the frame steps after the markers, in their order: the turn's end,
 // side 1's bust and finish, side 2's finish and bust.
+//
+// `Base` is the controller's Match or BotMatch (as for CricketMatch): pVpScript is an
+// X01Match<Match<pVpScript>>.
 #pragma once
 
 #include <cstdint>

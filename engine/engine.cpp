@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "engine/text.h"
+#include "engine/utf8.h"
 
 namespace eng {
 
@@ -212,9 +213,23 @@ bool Engine::RunLater(double seconds) {
 // The dump
 
 namespace {
+// A JSON string. A stored text may hold bytes that are not UTF-8 (the settings keep what they
+// were given): each such byte is written as U+FFFD, so the dump stays valid JSON.
 void Str(std::string& out, std::string_view s) {
   out += '"';
-  for (unsigned char c : s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      char32_t cp;
+      const int n = Utf8Sequence(s.substr(i), &cp);
+      if (n == 0) {
+        out += "\\ufffd";
+      } else {
+        out += s.substr(i, size_t(n));
+        i += size_t(n) - 1;
+      }
+      continue;
+    }
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

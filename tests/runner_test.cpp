@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/utf8.h"
 #include "tests/files.h"
 
 namespace {
@@ -200,6 +201,22 @@ TEST_F(Program, ResizesBeyondTheLargestCanvasAreClamped) {
   EXPECT_EQ(r.err, "a resize to 99999x99999 is outside the screens the game draws (1 to 4096 pixels a side); "
                    "the screen is 4096x4096\n");
   EXPECT_NE(r.dump.find("\"scene\": \"mainMenu\""), std::string::npos) << "the play button, at the new size";
+}
+
+// A stored name that is not UTF-8 is kept byte for byte in the file; the dump, which must stay
+// valid JSON, shows each stray byte as U+FFFD.
+TEST_F(Program, ADumpOfANameThatIsNotUtf8StaysValidJson) {
+  std::ofstream(dir / "settings.txt", std::ios::binary) << "darts-settings 1\nt p1 A\xff\xc3\xa9\xc3\n";
+  const Outcome r = Darts("--replay " + Replay("0.5 down 707 932\n0.55 up 707 932\n"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.dump.find("\"p1\": \"A\\ufffd\xc3\xa9\\ufffd\""), std::string::npos) << r.dump;
+  for (size_t i = 0; i < r.dump.size();) {
+    char32_t cp;
+    const int n = eng::Utf8Sequence(std::string_view(r.dump).substr(i), &cp);
+    ASSERT_GT(n, 0) << "a byte that is not UTF-8 at " << i;
+    i += size_t(n);
+  }
+  EXPECT_EQ(Read(dir / "settings.txt"), "darts-settings 1\nt p1 A\xff\xc3\xa9\xc3\ni vol 1\n");
 }
 
 // Without a per-user folder the settings are kept in memory, with one line that says so; no

@@ -301,10 +301,8 @@ struct Gui::Ctx {
   };
   std::deque<PointerState> pointer;
   bool fedDown = false;
-  // Editing keys for the focused field, one per frame (ImGui handles one key per frame).
-  std::deque<Key> keys;
-  // This frame's typed text, taken by the focused field.
-  std::string typed;
+  // This frame's typing for the focused field, in order, applied by the field itself.
+  std::vector<TextEdit> edits;
 
   // Element ids seen this frame, to tell apart elements on the same rectangle.
   std::unordered_map<std::string, int> ids;
@@ -495,18 +493,17 @@ void Gui::BeginFrame(int screenW, int screenH, double dt, const Input& input) {
   io.MouseDown[0] = now.down;
   ctx_->fedDown = now.down;
 
-  // Keys and text only ever go to a focused field; before one has focus they do nothing.
-  if (wantsText_) ctx_->keys.insert(ctx_->keys.end(), input.keys().begin(), input.keys().end());
-  else ctx_->keys.clear();
+  // Keys and text only ever go to a focused field; before one has focus they do nothing. The
+  // field applies the frame's typing itself, in order; ImGui sees only a Return, which ends the
+  // editing (what was typed after it in the frame goes nowhere, the field having let go).
+  ctx_->edits.clear();
+  if (wantsText_) ctx_->edits = input.edits();
   for (int i = 0; i < kKeyCount; ++i) {
     io.KeysDown[i] = false;
     io.KeysDownDuration[i] = -1;  // so that a key down in this frame counts as pressed
   }
-  if (!ctx_->keys.empty()) {
-    io.KeysDown[KeyIndex(ctx_->keys.front())] = true;
-    ctx_->keys.pop_front();
-  }
-  ctx_->typed = input.typed();
+  for (const TextEdit& e : ctx_->edits)
+    if (e.isKey && e.key == Key::Return) io.KeysDown[KeyIndex(Key::Return)] = true;
 
   ImGui::NewFrame();
   BeginScreenWindow();
@@ -521,8 +518,7 @@ void Gui::EndFrame() {
   inFrame_ = false;
   const ImGuiID active = ImGui::GetActiveID();
   wantsText_ = active != 0 && std::find(ctx_->fields.begin(), ctx_->fields.end(), active) != ctx_->fields.end();
-  ctx_->typed.clear();
-  if (!wantsText_) ctx_->keys.clear();
+  ctx_->edits.clear();
 }
 
 ImDrawData* Gui::drawData() const {
@@ -659,30 +655,67 @@ std::string Gui::TextField(Rect r, std::string_view text, int maxChars, const St
       Atlas* atlas;
       int limit;
     } edit{ctx_.get(), &fontAtlas_, limit};
-    // Inserts the frame's typed text at the cursor (over the selection), as many whole
-    // characters as the limit leaves room for.
-    const ImGuiInputTextCallback insertTyped = [](ImGuiInputTextCallbackData* d) {
+    // Applies the frame's typing in order: text inserted at the cursor (over the selection), as
+    // many whole characters as the limit leaves room for; the editing keys move and delete
+    // whole characters; a Return ends it (ImGui lets the field go).
+    const ImGuiInputTextCallback applyEdits = [](ImGuiInputTextCallbackData* d) {
       auto* e = static_cast<Edit*>(d->UserData);
-      if (e->ctx->typed.empty()) return 0;
-      const std::string typed = std::move(e->ctx->typed);
-      e->ctx->typed.clear();
-      const int selStart = std::min(d->SelectionStart, d->SelectionEnd);
-      const int selEnd = std::max(d->SelectionStart, d->SelectionEnd);
-      const std::string_view current(d->Buf, size_t(d->BufTextLen));
-      int room = e->limit - CountChars(current) + CountChars(current.substr(size_t(selStart), size_t(selEnd - selStart)));
-      std::string insert;
-      std::string_view rest = typed;
-      while (!rest.empty() && room > 0) {
-        char32_t cp;
-        bool ok;
-        const size_t n = NextChar(rest, &cp, &ok);
-        // Line breaks, tabs and other control characters are not part of a one-line text.
-        if (ok && cp >= 0x20 && cp != 0x7F) insert += e->ctx->ToImGui(rest.substr(0, n), *e->atlas), --room;
-        rest.remove_prefix(n);
+      const std::vector<TextEdit> edits = std::move(e->ctx->edits);
+      e->ctx->edits.clear();
+      for (const TextEdit& edit : edits) {
+        if (edit.isKey && edit.key == Key::Return) break;
+        const int selStart = std::min(d->SelectionStart, d->SelectionEnd);
+        const int selEnd = std::max(d->SelectionStart, d->SelectionEnd);
+        const std::string_view current(d->Buf, size_t(d->BufTextLen));
+        // Where the character before or after byte `at` starts or ends.
+        const auto before = [&](int at) {
+          while (at > 0 && (static_cast<unsigned char>(current[size_t(--at)]) & 0xC0) == 0x80) {}
+          return at;
+        };
+        const auto after = [&](int at) {
+          if (at < d->BufTextLen) ++at;
+          while (at < d->BufTextLen && (static_cast<unsigned char>(current[size_t(at)]) & 0xC0) == 0x80) ++at;
+          return at;
+        };
+        const auto moveTo = [&](int at) { d->CursorPos = d->SelectionStart = d->SelectionEnd = at; };
+        if (edit.isKey) {
+          const bool selected = selEnd > selStart;
+          switch (edit.key) {
+            case Key::Backspace:
+            case Key::Delete: {
+              int from = selStart, to = selEnd;
+              if (!selected) {
+                from = edit.key == Key::Backspace ? before(d->CursorPos) : d->CursorPos;
+                to = edit.key == Key::Backspace ? d->CursorPos : after(d->CursorPos);
+              }
+              if (to > from) d->DeleteChars(from, to - from);
+              moveTo(from);
+              break;
+            }
+            case Key::Left: moveTo(selected ? selStart : before(d->CursorPos)); break;
+            case Key::Right: moveTo(selected ? selEnd : after(d->CursorPos)); break;
+            case Key::Home: moveTo(0); break;
+            case Key::End: moveTo(d->BufTextLen); break;
+            case Key::Return: break;
+          }
+          continue;
+        }
+        int room = e->limit - CountChars(current) + CountChars(current.substr(size_t(selStart), size_t(selEnd - selStart)));
+        std::string insert;
+        std::string_view rest = edit.text;
+        while (!rest.empty() && room > 0) {
+          char32_t cp;
+          bool ok;
+          const size_t n = NextChar(rest, &cp, &ok);
+          // Line breaks, tabs and other control characters are not part of a one-line text.
+          if (ok && cp >= 0x20 && cp != 0x7F) insert += e->ctx->ToImGui(rest.substr(0, n), *e->atlas), --room;
+          rest.remove_prefix(n);
+        }
+        if (insert.empty()) continue;
+        if (selEnd > selStart) d->DeleteChars(selStart, selEnd - selStart);
+        d->InsertChars(d->CursorPos, insert.data(), insert.data() + insert.size());
+        moveTo(d->CursorPos);
       }
-      if (insert.empty()) return 0;
-      if (selEnd > selStart) d->DeleteChars(selStart, selEnd - selStart);
-      d->InsertChars(d->CursorPos, insert.data(), insert.data() + insert.size());
       return 0;
     };
 
@@ -695,7 +728,7 @@ std::string Gui::TextField(Rect r, std::string_view text, int maxChars, const St
     const std::string id = NextId('f', r);
     ctx_->fields.push_back(ImGui::GetID(id.c_str()));
     ImGui::InputTextEx(id.c_str(), nullptr, buffer.data(), int(buffer.size()), ImVec2(px.w, px.h),
-                       ImGuiInputTextFlags_CallbackAlways, insertTyped, &edit);
+                       ImGuiInputTextFlags_CallbackAlways, applyEdits, &edit);
     ImGui::PopStyleColor(3);
     ImGui::PopStyleVar();
     ImGui::SetWindowFontScale(1);

@@ -41,8 +41,7 @@ void Input::Trace(double time, Vec2 at) {
 void Input::BeginFrame(const std::vector<Event>& events, int screenHeight) {
   pointer_.down = pointer_.up = false;
   back_ = false;
-  typed_.clear();
-  keys_.clear();
+  edits_.clear();
   for (const Event& e : events) {
     const Vec2 at(e.x, float(screenHeight) - e.y);
     switch (e.kind) {
@@ -73,11 +72,14 @@ void Input::BeginFrame(const std::vector<Event>& events, int screenHeight) {
         back_ = true;
         break;
       case Event::Kind::Text:
-        typed_ += e.text;
+        if (!edits_.empty() && !edits_.back().isKey)
+          edits_.back().text += e.text;
+        else
+          edits_.push_back({false, Key::Return, e.text});
         break;
       case Event::Kind::Key: {
         Key k;
-        if (KeyByName(e.text, &k)) keys_.push_back(k);
+        if (KeyByName(e.text, &k)) edits_.push_back({true, k, {}});
         break;
       }
       case Event::Kind::Resize:

@@ -21,6 +21,14 @@ struct Event {
 // The editing keys a text field understands.
 enum class Key { Backspace, Delete, Left, Right, Home, End, Return };
 
+// One step of typing in a frame: characters typed, or an editing key. A frame's steps are kept
+// in the order they came, so that the field applies them in that order in that frame.
+struct TextEdit {
+  bool isKey = false;
+  Key key = Key::Return;
+  std::string text;  // the characters, when not a key
+};
+
 // The primary pointer in this frame, in screen pixels from the bottom left.
 struct Pointer {
   bool down = false;  // went down in this frame
@@ -47,8 +55,7 @@ class Input {
 
   const Pointer& pointer() const { return pointer_; }
   bool backReleased() const { return back_; }
-  const std::string& typed() const { return typed_; }
-  const std::vector<Key>& keys() const { return keys_; }
+  const std::vector<TextEdit>& edits() const { return edits_; }
 
  private:
   struct Sample {
@@ -59,8 +66,7 @@ class Input {
   Pointer pointer_;
   std::vector<Sample> trail_;  // the held pointer's path: one sample kLookBack old or older, then the rest
   bool back_ = false;
-  std::string typed_;
-  std::vector<Key> keys_;
+  std::vector<TextEdit> edits_;
 };
 
 }  // namespace eng

@@ -285,6 +285,37 @@ TEST(GuiTextField, EditingKeysMoveAndDeleteWholeCharacters) {
   EXPECT_EQ(f.text, "xΩa");
 }
 
+// The keys and text of one frame apply in that frame, in the order they came, before anything
+// typed in a later frame.
+TEST(GuiTextField, AFramesTypingAppliesInThatFrameInOrder) {
+  const Frame eightBackspaces(8, Press("backspace"));
+  const struct {
+    const char* prefill;
+    std::vector<Frame> frames;
+    const char* want;
+    bool focused;
+  } cases[] = {
+      {"Bobby", {eightBackspaces, {}, {}, {}, {}, {}, {Type("Zed")}}, "Zed", true},
+      {"", {{Type("ab"), Press("left"), Type("x"), Press("end"), Type("y")}}, "axby", true},
+      {"Ann", {{Press("home"), Press("delete"), Type("E"), Press("right"), Press("right"), Press("backspace")}}, "En", true},
+      {"", {{Type("ab"), Press("return"), Type("c")}, {Type("d")}}, "ab", false},
+  };
+  for (const auto& c : cases) {
+    Field f;
+    f.text = c.prefill;
+    f.Focus();
+    for (const Frame& frame : c.frames) f.Run(frame);
+    EXPECT_EQ(f.text, c.want) << "prefill \"" << c.prefill << "\"";
+    EXPECT_EQ(f.screen.gui.wantsText(), c.focused) << c.want;
+  }
+  // Applied in the frame itself, not spread over the next ones.
+  Field f;
+  f.text = "Bobby";
+  f.Focus();
+  f.Run(eightBackspaces);
+  EXPECT_EQ(f.text, "");
+}
+
 TEST(GuiTextField, TypingOnlyReachesAFocusedField) {
   Field f;
   f.text = "Bob";

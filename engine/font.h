@@ -14,14 +14,17 @@
 
 namespace eng {
 
-// The characters the game's text can show: Latin with its extensions, Greek, Cyrillic and the
-// general punctuation (names can be typed in any of these scripts), and the placeholder.
-// The build's font subset keeps exactly these (CMakeLists.txt, DARTS_FONT_UNICODES).
 struct CharRange {
   char32_t first, last;
 };
-inline constexpr CharRange kFontRanges[] = {
-    {0x0020, 0x024F}, {0x0370, 0x03FF}, {0x0400, 0x052F}, {0x2010, 0x205E}, {0xFFFD, 0xFFFD}};
+// kFontRanges: the characters the game's text can show: Latin with its extensions, Greek,
+// Cyrillic and the general punctuation (names can be typed in any of these scripts), and the
+// placeholder; the build's font subset keeps exactly these.
+// kFirstRanges: the characters of the game's own texts (scripts/texts.h) and of names in Latin:
+// all the browser build's font holds at first.
+// Both are written by CMakeLists.txt (DARTS_FONT_UNICODES, DARTS_FONT_FIRST_UNICODES), which
+// cuts the fonts to them.
+#include DARTS_FONT_RANGES
 template <std::size_t N>
 constexpr bool InRanges(char32_t c, const CharRange (&ranges)[N]) {
   for (const CharRange& r : ranges)

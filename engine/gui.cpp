@@ -43,9 +43,6 @@ namespace {
 
 // The font is rasterised once, large, and scaled down for smaller text.
 constexpr float kAtlasPixels = 64;
-// The characters of the game's own texts: all the browser build's font holds at first
-// (CMakeLists.txt, DARTS_FONT_FIRST_UNICODES).
-constexpr CharRange kFirstRanges[] = {{0x0020, 0x00FF}, {0x2010, 0x205E}, {0xFFFD, 0xFFFD}};
 bool OnlyInFullFont(char32_t c) { return !InRanges(c, kFirstRanges) && InFontRanges(c); }
 // What an atlas whose glyphs come later rasterises as it is made: the space (no pixels).
 // Every other glyph is drawn when a text first shows it, or in the steps after the first frame.

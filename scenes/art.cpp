@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "scripts/games.h"
+#include "scripts/texts.h"
 
 namespace art {
 
@@ -305,7 +306,7 @@ void Title(Canvas& c, const Screen& s, std::string_view text, float y, float cap
 }
 
 // The game's name, small, at the foot of a menu screen.
-void Footer(Canvas& c, const Screen& s, std::string_view text = "DARTS 3D") {
+void Footer(Canvas& c, const Screen& s, std::string_view text = texts::Of(texts::T::Title)) {
   Vec2 m = s.P(400, 1205);
   float half = TextWidth(text, s.S(22), 0.35f) / 2 + s.S(24);
   DrawText(c, text, Box::Centered(m, 2 * half, s.S(40)), TextLook{.size = s.S(22), .tracking = 0.35f, .color = Alpha(pal::kGold, 0.55f)});
@@ -703,26 +704,26 @@ eng::StyleRef IconButton(std::string name, Icon icon, Tone tone) {
   return MakeStyle(name, make(false), make(true));
 }
 
-eng::StyleRef PlayButton(std::string name) { return CaptionButton(std::move(name), "PLAY", Tone::Red, true); }
+eng::StyleRef PlayButton(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::Play), Tone::Red, true); }
 eng::StyleRef VolumeButton(std::string name) { return IconButton(std::move(name), Icon::SoundOn); }
 eng::StyleRef MuteButton(std::string name) { return IconButton(std::move(name), Icon::SoundOff); }
 eng::StyleRef RateButton(std::string name) { return IconButton(std::move(name), Icon::Rate); }
 eng::StyleRef MoreGamesButton(std::string name) { return IconButton(std::move(name), Icon::MoreGames); }
-eng::StyleRef PracticeButton(std::string name) { return CaptionButton(std::move(name), "PRACTICE"); }
-eng::StyleRef TwoPlayersButton(std::string name) { return CaptionButton(std::move(name), "2 PLAYERS"); }
-eng::StyleRef VsBotButton(std::string name) { return CaptionButton(std::move(name), "VS BOT"); }
-eng::StyleRef Game501Button(std::string name) { return CaptionButton(std::move(name), "501"); }
-eng::StyleRef Game301Button(std::string name) { return CaptionButton(std::move(name), "301"); }
-eng::StyleRef CricketButton(std::string name) { return CaptionButton(std::move(name), "CRICKET"); }
-eng::StyleRef SubmitButton(std::string name) { return CaptionButton(std::move(name), "SUBMIT", Tone::Green); }
-eng::StyleRef RestartButton(std::string name) { return CaptionButton(std::move(name), "RESTART"); }
-eng::StyleRef MenuButton(std::string name) { return CaptionButton(std::move(name), "MENU", Tone::Navy); }
+eng::StyleRef PracticeButton(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::Practice)); }
+eng::StyleRef TwoPlayersButton(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::TwoPlayers)); }
+eng::StyleRef VsBotButton(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::VsBot)); }
+eng::StyleRef Game501Button(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::Game501)); }
+eng::StyleRef Game301Button(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::Game301)); }
+eng::StyleRef CricketButton(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::Cricket)); }
+eng::StyleRef SubmitButton(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::Submit), Tone::Green); }
+eng::StyleRef RestartButton(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::Restart)); }
+eng::StyleRef MenuButton(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::Menu), Tone::Navy); }
 eng::StyleRef PauseButton(std::string name) { return IconButton(std::move(name), Icon::Pause, Tone::Navy); }
-eng::StyleRef ResumeButton(std::string name) { return CaptionButton(std::move(name), "RESUME", Tone::Green); }
-eng::StyleRef RestartOverlayButton(std::string name) { return CaptionButton(std::move(name), "RESTART"); }
-eng::StyleRef MenuOverlayButton(std::string name) { return CaptionButton(std::move(name), "MENU", Tone::Navy); }
-eng::StyleRef YesButton(std::string name) { return CaptionButton(std::move(name), "YES", Tone::Red); }
-eng::StyleRef NoButton(std::string name) { return CaptionButton(std::move(name), "NO", Tone::Green); }
+eng::StyleRef ResumeButton(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::Resume), Tone::Green); }
+eng::StyleRef RestartOverlayButton(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::Restart)); }
+eng::StyleRef MenuOverlayButton(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::Menu), Tone::Navy); }
+eng::StyleRef YesButton(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::Yes), Tone::Red); }
+eng::StyleRef NoButton(std::string name) { return CaptionButton(std::move(name), texts::Of(texts::T::No), Tone::Green); }
 
 eng::PictureRef WelcomeBackground(std::string name) {
   return Picture(std::move(name), [](Canvas& c) {
@@ -756,8 +757,8 @@ eng::PictureRef WelcomeBackground(std::string name) {
     c.Fill(Path().RoundRect(bandIn, rh * 0.12f), Paint::Vertical(bandIn.y, red.light, bandIn.bottom(), red.base).Stop(0.5f, red.base));
     TextLook t = DisplayLook(rh * 0.95f, pal::kCream, Hex(0xf3d9a0));
     t.outline = Shade(red.deep, 0.7f);
-    DrawText(c, "DARTS 3D", bandIn.Inset(rh * 0.3f, 0), t);
-    Footer(c, s, "THROW  \u00b7  SCORE  \u00b7  WIN");
+    DrawText(c, texts::Of(texts::T::Title), bandIn.Inset(rh * 0.3f, 0), t);
+    Footer(c, s, texts::Of(texts::T::WelcomeFooter));
   });
 }
 
@@ -786,7 +787,7 @@ Paint CreamPaint(Vec2 c, float r) { return Paint::Vertical(c.y - r * 0.5f, pal::
 eng::PictureRef ModeMenuBackground(std::string name) {
   return Picture(std::move(name), [](Canvas& c) {
     const eng::Rect buttons[] = {layout::mainMenu::kPractice, layout::mainMenu::kTwoPlayers, layout::mainMenu::kVsBot};
-    MenuBackdrop(c, "CHOOSE MODE", buttons, [&](size_t i, Vec2 p, float r) {
+    MenuBackdrop(c, texts::Of(texts::T::ChooseMode), buttons, [&](size_t i, Vec2 p, float r) {
       if (i == 0) {  // practice: a board with a dart in it
         Board(c, p + Vec2(-r * 0.1f, r * 0.1f), r * 0.74f, false);
         Dart(c, p + Vec2(-r * 0.08f, r * 0.08f), -40 * kDeg, r * 0.95f, pal::kRed);
@@ -822,7 +823,7 @@ eng::PictureRef GameSelectBackground(std::string name) {
     // A medallion beside each type's button, painted as its row says (scripts/games.h).
     std::vector<eng::Rect> buttons;
     for (const games::Type& t : games::Types()) buttons.push_back(t.button);
-    MenuBackdrop(c, "CHOOSE GAME", buttons, [&](size_t i, Vec2 p, float r) { games::Types()[i].medallion(c, p, r); });
+    MenuBackdrop(c, texts::Of(texts::T::ChooseGame), buttons, [&](size_t i, Vec2 p, float r) { games::Types()[i].medallion(c, p, r); });
   });
 }
 
@@ -847,11 +848,11 @@ eng::PictureRef LoadingPicture(std::string name) {
     Panel(c, tip, s.S(26), std::max(1.5f, s.S(3.5f)));
     Box head = tip;
     head.h *= 0.48f;
-    DrawText(c, "HOW TO THROW", head.Inset(s.S(20), s.S(10)).Moved(0, s.S(8)), TextLook{.size = s.S(26), .tracking = 0.12f, .color = pal::kGold});
+    DrawText(c, texts::Of(texts::T::HowToThrow), head.Inset(s.S(20), s.S(10)).Moved(0, s.S(8)), TextLook{.size = s.S(26), .tracking = 0.12f, .color = pal::kGold});
     Box body = tip;
     body.y += tip.h * 0.44f;
     body.h *= 0.5f;
-    DrawText(c, "Swipe up and let go", body.Inset(s.S(24), 0).Moved(0, -s.S(6)),
+    DrawText(c, texts::Of(texts::T::SwipeUp), body.Inset(s.S(24), 0).Moved(0, -s.S(6)),
              TextLook{.size = s.S(32), .color = pal::kCream, .shadow = Alpha(Hex(0), 0.5f), .shadowOffset = {0, s.S(2)}, .shadowBlur = s.S(2)});
   });
 }
@@ -860,13 +861,13 @@ eng::PictureRef NamesBackground(std::string name) {
   return Picture(std::move(name), [](Canvas& c) {
     Screen s(c);
     Backdrop(c, {.at = {400, 170}, .radius = 320, .color = Alpha(Hex(0xffa64d), 0.17f)});
-    Title(c, s, "PLAYER NAMES", 170);
+    Title(c, s, texts::Of(texts::T::PlayerNames), 170);
     struct Row {
       const char* caption;
       eng::Rect field;
       Color token;
     };
-    const Row rows[2] = {{"PLAYER 1", layout::getNames::kName1, pal::kRed}, {"PLAYER 2", layout::getNames::kName2, pal::kGold}};
+    const Row rows[2] = {{texts::Of(texts::T::Player1), layout::getNames::kName1, pal::kRed}, {texts::Of(texts::T::Player2), layout::getNames::kName2, pal::kGold}};
     for (const Row& row : rows) {
       Box f = s.R(row.field);
       float cy = f.y + f.h / 2;
@@ -890,7 +891,7 @@ eng::PictureRef NamesBackground(std::string name) {
       c.Fill(Path().RoundRect(slot, radius + g - s.S(4)), pal::kInk);
       c.Fill(Path().RoundRect(f, radius), Paint::Vertical(f.y, Hex(0xfffaf0), f.bottom(), Hex(0xeadcc0)));
     }
-    DrawText(c, "Tap a box to type a name", s.B(400, 880, 700, 40),
+    DrawText(c, texts::Of(texts::T::TapABox), s.B(400, 880, 700, 40),
              TextLook{.size = s.S(26), .color = Alpha(pal::kCream, 0.7f)});
   });
 }
@@ -921,7 +922,7 @@ eng::PictureRef GameWinPicture(std::string name) {
     Screen s(c);
     Backdrop(c, {.at = {400, 230}, .color = Alpha(Hex(0xffb04d), 0.22f), .rays = 20, .rayAlpha = 0.09f});
     StarsArc(c, s, 110);
-    DrawText(c, "YOU WIN!", s.B(400, 270, 740, 140), DisplayLook(s.S(96)));
+    DrawText(c, texts::Of(texts::T::YouWin), s.B(400, 270, 740, 140), DisplayLook(s.S(96)));
     Vec2 cup = s.P(400, 1020);
     Rays(c, cup, s.S(420), 18, Alpha(Hex(0xffd27a), 0.08f), 0.1f);
     Trophy(c, cup, s.S(400));
@@ -933,8 +934,8 @@ eng::PictureRef GameLosePicture(std::string name) {
   return Picture(std::move(name), [](Canvas& c) {
     Screen s(c);
     Backdrop(c, {.at = {400, 1000}, .radius = 320, .color = Alpha(Hex(0x5a86ff), 0.16f)});
-    DrawText(c, "BOT WINS", s.B(400, 200, 740, 140), DisplayLook(s.S(96), Hex(0xffd0c8), Hex(0xff6b5e)));
-    DrawText(c, "BETTER LUCK NEXT TIME", s.B(400, 310, 700, 50), TextLook{.size = s.S(28), .tracking = 0.08f, .color = Alpha(pal::kCream, 0.85f)});
+    DrawText(c, texts::Of(texts::T::BotWins), s.B(400, 200, 740, 140), DisplayLook(s.S(96), Hex(0xffd0c8), Hex(0xff6b5e)));
+    DrawText(c, texts::Of(texts::T::BetterLuck), s.B(400, 310, 700, 50), TextLook{.size = s.S(28), .tracking = 0.08f, .color = Alpha(pal::kCream, 0.85f)});
     Vec2 bot = s.P(400, 1030);
     Rays(c, bot, s.S(400), 18, Alpha(Hex(0x8fb0ff), 0.07f));
     Robot(c, bot, s.S(330), Hex(0xff5a4f), true);
@@ -945,7 +946,7 @@ eng::PictureRef GameOverPicture(std::string name) {
   return Picture(std::move(name), [](Canvas& c) {
     Screen s(c);
     Backdrop(c, {.at = {400, 210}, .color = Alpha(Hex(0xffb04d), 0.2f), .rays = 20});
-    DrawText(c, "WELL DONE", s.B(400, 190, 740, 140), DisplayLook(s.S(92)));
+    DrawText(c, texts::Of(texts::T::WellDone), s.B(400, 190, 740, 140), DisplayLook(s.S(92)));
     // "GAME SHOT" on a red tab under the title.
     Box tab = s.B(400, 315, 360, 64);
     Path tabPath;
@@ -954,7 +955,7 @@ eng::PictureRef GameOverPicture(std::string name) {
     c.Fill(tabPath, Paint::Vertical(tab.y, pal::kGoldLight, tab.bottom(), pal::kGoldDeep));
     Box tabIn = tab.Inset(s.S(4));
     c.Fill(Path().RoundRect(tabIn, tabIn.h / 2), Paint::Vertical(tabIn.y, Colors(Tone::Red).light, tabIn.bottom(), Colors(Tone::Red).base));
-    DrawText(c, "GAME SHOT!", tabIn, TextLook{.size = s.S(30), .tracking = 0.1f, .color = pal::kCream, .outline = Colors(Tone::Red).deep, .outlineWidth = s.S(2)});
+    DrawText(c, texts::Of(texts::T::GameShot), tabIn, TextLook{.size = s.S(30), .tracking = 0.1f, .color = pal::kCream, .outline = Colors(Tone::Red).deep, .outlineWidth = s.S(2)});
     // The board with the finishing darts in it.
     Vec2 b = s.P(400, 1030);
     float r = s.S(190);
@@ -975,7 +976,7 @@ eng::PictureRef PlayerWinPicture(std::string name) {
     c.Fill(platePath, Paint::Vertical(plate.y, pal::kGoldLight, plate.bottom(), pal::kGoldDeep));
     Box in = plate.Inset(s.S(5));
     c.Fill(Path().RoundRect(in, s.S(61)), Paint::Vertical(in.y, Hex(0x10224a), in.bottom(), Hex(0x060e20)));
-    DrawText(c, "WINNER", Box{plate.x, plate.bottom() + s.S(8), plate.w, s.S(40)},
+    DrawText(c, texts::Of(texts::T::Winner), Box{plate.x, plate.bottom() + s.S(8), plate.w, s.S(40)},
              TextLook{.size = s.S(22), .tracking = 0.3f, .color = pal::kGold});
     Vec2 cup = s.P(625, 205);
     Trophy(c, cup, s.S(300));
@@ -997,7 +998,7 @@ eng::PictureRef ExitPicture(std::string name) {
     Vec2 top = s.P(400, 420);
     Medallion(c, top, s.S(62));
     Board(c, top, s.S(46), false);
-    DrawText(c, "Leave the game?", s.R(80, 520, 640, 130).Inset(s.S(30), 0),
+    DrawText(c, texts::Of(texts::T::LeaveTheGame), s.R(80, 520, 640, 130).Inset(s.S(30), 0),
              TextLook{.size = s.S(50), .color = pal::kCream, .outline = pal::kInk, .outlineWidth = s.S(3), .shadow = Alpha(Hex(0), 0.5f), .shadowOffset = {0, s.S(3)}, .shadowBlur = s.S(3)});
   });
 }
@@ -1012,7 +1013,7 @@ eng::PictureRef PausePicture(std::string name) {
     Medallion(c, top, s.S(58));
     Path bars = IconPath(Icon::Pause, top, s.S(44));
     c.Fill(bars, CreamPaint(top, s.S(44)));
-    DrawText(c, "PAUSED", s.R(110, 290, 580, 120), DisplayLook(s.S(64)));
+    DrawText(c, texts::Of(texts::T::Paused), s.R(110, 290, 580, 120), DisplayLook(s.S(64)));
   });
 }
 
@@ -1085,7 +1086,7 @@ eng::PictureRef PlayerBox(std::string name, Who who, bool active) {
     if (bot) {
       Robot(c, ctr + Vec2(0, 3 * u), r * 1.9f, active ? Hex(0x5cf2ff) : Hex(0x8a96a8));
       // The bot has no name label: its plate says what it is.
-      DrawText(c, "BOT", plate.Inset(plate.h * 0.3f, plate.h * 0.18f),
+      DrawText(c, texts::Of(texts::T::Bot), plate.Inset(plate.h * 0.3f, plate.h * 0.18f),
                TextLook{.fill = 0.62f, .tracking = 0.12f, .color = Alpha(active ? Hex(0x9fe9ff) : Hex(0xaab0bb), op)});
     } else {
       Mask clip = c.Rasterize(window);
@@ -1097,7 +1098,7 @@ eng::PictureRef PlayerBox(std::string name, Who who, bool active) {
     Path pillPath;
     pillPath.RoundRect(pill, pill.h / 2);
     c.Fill(pillPath, active ? Paint::Vertical(pill.y, Hex(0x3ddc84), pill.bottom(), Hex(0x178a4a)) : Paint(Hex(0x2b303a)), op);
-    DrawText(c, active ? (bot ? "THROWING" : "YOUR TURN") : "WAITING", pill.Inset(pill.h * 0.35f, pill.h * 0.12f),
+    DrawText(c, texts::Of(active ? (bot ? texts::T::Throwing : texts::T::YourTurn) : texts::T::Waiting), pill.Inset(pill.h * 0.35f, pill.h * 0.12f),
              TextLook{.fill = 0.72f, .tracking = 0.06f, .color = Alpha(active ? Hex(0x06210f) : Hex(0xaab0bb), op)});
   });
 }

@@ -19,6 +19,7 @@
 #include "engine/math.h"
 #include "scenes/paint.h"
 #include "scripts/layout.h"
+#include "scripts/texts.h"
 
 namespace art {
 
@@ -124,7 +125,7 @@ inline constexpr eng::Rect kPauseMenu = layout::pause::kMenu;
 // ---- Small pictures ----------------------------------------------------------------------
 // The practice game's player badge (126 × 125): a round player token; the inactive one is
 // greyed and faded (for matches, beside the active one).
-eng::PictureRef PlayerBadge(std::string name = "pActive", bool active = true, std::string label = "P1");
+eng::PictureRef PlayerBadge(std::string name = "pActive", bool active = true, std::string label = texts::Of(texts::T::P1));
 
 // A match's player box (126 × 125) for the player (or either of two players) or the bot, on
 // turn or waiting: a card with a name plate along its top (the GUI writes the name over it)

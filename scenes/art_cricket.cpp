@@ -104,14 +104,14 @@ eng::Image MarkBoardPanel(Vec2 scale, const MarkBoardRows& rows) {
   }
 
   // The targets over their columns.
-  static const char* kHeads[7] = {"20", "19", "18", "17", "16", "15", "B"};
+  static const char* kHeads[7] = {"20", "19", "18", "17", "16", "15", texts::Of(texts::T::BullHead)};
   for (int col = 0; col < 7; ++col) {
     const Vec2 at{X(mb::kColumns[col] + mb::kColumnMiddle), Y(mb::kHeadingY)};
     DrawText(c, kHeads[col], Box::Centered(at, 56 * s, 30 * s),
              TextLook{.size = 17 * s, .color = pal::kGoldLight, .shadow = Hex(0, 0.6f), .shadowOffset = {0, 1.5f * s},
                       .shadowBlur = 1.5f * s});
   }
-  DrawText(c, "CRICKET", Box{X(mb::kRowLabelX), Y(mb::kHeadingY) - 15 * s, 200 * s, 30 * s},
+  DrawText(c, texts::Of(texts::T::MarkBoardTitle), Box{X(mb::kRowLabelX), Y(mb::kHeadingY) - 15 * s, 200 * s, 30 * s},
            TextLook{.size = 13 * s, .tracking = 0.14f, .align = TextAlign::Left, .color = Alpha(kChalk, 0.6f)});
 
   // Whose row it is: a chip in the colour of that side's flights, and its label.

@@ -40,7 +40,7 @@ void BuildCricket(eng::Scene& scene) {
   c.player1 = art::MatchNameStyle("player1", art::kDartFlights1);
   c.player2 = art::MatchNameStyle("player2", art::kDartFlights2, eng::Align::Left);
   // The rows carry the players' names, as the name entry left them (practice: none).
-  std::string name1 = "P1", name2 = "P2";
+  std::string name1 = texts::Of(texts::T::P1), name2 = texts::Of(texts::T::P2);
   if (!mainMenuScript::isPractice) {
     if (std::string n = eng::Settings().GetText("p1"); !n.empty()) name1 = n;
     if (std::string n = eng::Settings().GetText("p2"); !n.empty()) name2 = n;
@@ -57,7 +57,7 @@ void BuildCricVbotAt(eng::Scene& scene, eng::Vec2 boardShift) {
   // "Player"'s rectangle starts 5 units left of its box: from its right edge, the word stands
   // over the box.
   c.player1 = art::MatchNameStyle("player1", art::kDartFlights1, eng::Align::Right);
-  AddMarkBoard(scene, c, {"YOU", "BOT", art::pal::kRed, art::pal::kGold});
+  AddMarkBoard(scene, c, {texts::Of(texts::T::You), texts::Of(texts::T::Bot), art::pal::kRed, art::pal::kGold});
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "scripts/loadingAnimation.h"
 #include "scripts/mainMenuScript.h"
 #include "scripts/selectGameScript.h"
+#include "scripts/texts.h"
 #include "scripts/welcomeScript.h"
 #include "scripts/winScript.h"
 
@@ -81,7 +82,7 @@ void BuildSelectGame(eng::Scene& scene) {
   auto& ui = text.Add<eng::UiText>();
   ui.rect = layout::selectGame::kLoadingText;
   ui.style = art::LoadLabelStyle("loadingText");
-  text.Add<loadingAnimation>().Loading_text = "Loading";
+  text.Add<loadingAnimation>().Loading_text = texts::Of(texts::T::LoadingText);
 }
 
 void BuildWin(eng::Scene& scene) {

@@ -14,7 +14,7 @@ void BuildPracticeGame(eng::Scene& scene) {
 
   auto& c = AddController<practiceGameScript>(stage);
   c.score3DText = label.Get<eng::TextLabel>();
-  c.pActive = art::PlayerBadge("pActive", true, "P1");
+  c.pActive = art::PlayerBadge("pActive", true, texts::Of(texts::T::P1));
 }
 
 }  // namespace game

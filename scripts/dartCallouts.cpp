@@ -2,13 +2,14 @@
 
 #include "engine/engine.h"
 #include "scripts/hitTable.h"
+#include "scripts/texts.h"
 
 std::string dartCallouts::CallOf(const HitRow& row) {
-  if (row.boundary) return "NO SCORE";
-  if (row.name == "Inner Bull") return "BULL";
-  if (row.name == "OuterBull") return "OUTER BULL";
-  if (row.name[0] == 'T') return "TRIPLE " + row.name.substr(1);
-  if (row.name[0] == 'D') return "DOUBLE " + row.name.substr(1);
+  if (row.boundary) return texts::Of(texts::T::NoScore);
+  if (row.name == "Inner Bull") return texts::Of(texts::T::Bull);
+  if (row.name == "OuterBull") return texts::Of(texts::T::OuterBull);
+  if (row.name[0] == 'T') return texts::Of(texts::T::TriplePrefix) + row.name.substr(1);
+  if (row.name[0] == 'D') return texts::Of(texts::T::DoublePrefix) + row.name.substr(1);
   return row.name;
 }
 
@@ -24,18 +25,18 @@ void dartCallouts::Say(const HitRow* row, int32_t dartOfTurn, std::optional<int3
 
   if (score && *score < 0) {
     // The controller puts the score back to the turn's start in its next frame.
-    Show(callText, "BUST", kCallSeconds);
-    Show(turnText, "BACK TO " + std::to_string(*score + turnPoints_), kTurnSeconds);
+    Show(callText, texts::Of(texts::T::Bust), kCallSeconds);
+    Show(turnText, texts::Of(texts::T::BackToPrefix) + std::to_string(*score + turnPoints_), kTurnSeconds);
     busted_ = true;
     turnPoints_ = 0;
     return;
   }
-  Show(callText, row ? CallOf(*row) : "MISS", kCallSeconds);
+  Show(callText, row ? CallOf(*row) : texts::Of(texts::T::Miss), kCallSeconds);
   if (dartOfTurn >= 3 && !busted_) {
     if (score)
-      Show(turnText, "TURN " + std::to_string(turnPoints_), kTurnSeconds);
+      Show(turnText, texts::Of(texts::T::TurnPrefix) + std::to_string(turnPoints_), kTurnSeconds);
     else
-      Show(turnText, std::to_string(turnMarks_) + (turnMarks_ == 1 ? " MARK" : " MARKS"), kTurnSeconds);
+      Show(turnText, std::to_string(turnMarks_) + texts::Of(turnMarks_ == 1 ? texts::T::MarkSuffix : texts::T::MarksSuffix), kTurnSeconds);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/text.h"
 #include "scripts/dartThrow.h"
 #include "scripts/layout.h"
+#include "scripts/texts.h"
 
 template <class Self>
 class Match : public DartThrow<Self> {
@@ -125,14 +126,14 @@ class BotMatch : public Match<Self> {
     if (b == 0 && !hit && GC::p2Active) {
       // 0 s
       this->Show(this->t1), this->Show(this->t2), this->Show(this->t3);
-      say("Bot's getting Ready");
+      say(texts::Of(texts::T::BotGettingReady));
       b = 1;
       Self::turn += 1;
       co_await eng::Wait(3.0);
       // 3 s
       say("");
       PlaceBotDart(1);
-      say("Ready to hit");
+      say(texts::Of(texts::T::BotReady));
       co_await eng::Wait(1.5);
       // 4.5 s
       ThrowBotDart(1);
@@ -142,7 +143,7 @@ class BotMatch : public Match<Self> {
     }
     // Second dart.
     if (b == 1 && hit) {
-      say("Bot's second turn");
+      say(texts::Of(texts::T::BotSecondTurn));
       b = 2;
       co_await eng::Wait(3.0);
       // 9 s
@@ -158,7 +159,7 @@ class BotMatch : public Match<Self> {
     }
     // Third dart.
     if (b == 2 && !hit) {
-      say("Bot's third turn");
+      say(texts::Of(texts::T::BotThirdTurn));
       b = 3;
       co_await eng::Wait(3.0);
       // 13.5 s
@@ -220,7 +221,7 @@ class BotMatch : public Match<Self> {
   // pause button.
   void BotMatchSides(const layout::MatchSides& at) {
     this->PlayerBoxes(at, this->pActive, this->pDactive, botActive, botDactive);
-    eng::GuiNow().Label(at.name1, "Player", this->player1);
+    eng::GuiNow().Label(at.name1, texts::Of(texts::T::PlayerLabel), this->player1);
     this->PauseButton(at.pauseButton);
   }
 

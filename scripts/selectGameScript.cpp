@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "scripts/games.h"
 #include "scripts/layout.h"
+#include "scripts/texts.h"
 
 void selectGameScript::Awake() {
   // A stale result is never shown after a new game has been chosen.
@@ -30,7 +31,7 @@ void selectGameScript::OnGUI() {
     }
   if (isLoading) {
     gui.Texture(layout::kFull, _LoadImg);
-    gui.Label(layout::selectGame::kLoadLabel, "Loading...", loadLabel);
+    gui.Label(layout::selectGame::kLoadLabel, texts::Of(texts::T::LoadingLabel), loadLabel);
   }
 }
 

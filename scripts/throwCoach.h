@@ -6,13 +6,14 @@
 
 #include "engine/engine.h"
 #include "engine/text.h"
+#include "scripts/texts.h"
 
 class throwCoach : public eng::Component {
  public:
   eng::UiText* coachText = nullptr;  // scene value
 
-  static constexpr const char* kHowTo = "TOUCH TO PICK UP A DART\nDRAG TO AIM, FLICK UP TO THROW";
-  static constexpr const char* kFlick = "FLICK UP TO THROW";
+  static constexpr const char* kHowTo = texts::Of(texts::T::CoachHowTo);
+  static constexpr const char* kFlick = texts::Of(texts::T::CoachFlick);
 
   void Start() override {
     if (coachText) coachText->text = kHowTo;

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "scripts/games.h"
 #include "scripts/layout.h"
+#include "scripts/texts.h"
 
 void winScript::Start() { audioPlayed = false; }
 
@@ -23,7 +24,7 @@ void winScript::OnGUI() {
     case 4:
     case 5:
       gui.Texture(full, playerWin);
-      gui.Label(layout::win::kName, eng::Settings().GetText(pvbWin == 4 ? "p1" : "p2") + " WIN", playerName);
+      gui.Label(layout::win::kName, eng::Settings().GetText(pvbWin == 4 ? "p1" : "p2") + texts::Of(texts::T::WinSuffix), playerName);
       playAudio();
       break;
     default: break;  // no result: only the buttons

@@ -15,8 +15,9 @@
 #include "engine/font.h"
 #include "engine/gui.h"
 #include "scenes/paint.h"
+#include "scripts/texts.h"
 
-// The font rasteriser, compiled once in engine/font.cpp.
+// The font rasteriser (the target stb).
 #include <stb_truetype.h>
 
 namespace {
@@ -68,6 +69,29 @@ TEST(FontSubset, HoldsEveryCharacterOfTheGamesRangesWithTheSourcesShapesAndKerni
     EXPECT_EQ(kern(subset), kern(source)) << pair;
     EXPECT_NE(kern(subset), 0) << pair;
   }
+}
+
+// Every text the game shows, in every language, is drawn from the first font: its characters
+// are in the first ranges, and the first font file has a glyph for each.
+TEST(FontSubset, TheFirstFontHoldsEveryCharacterOfTheGamesTexts) {
+  const std::vector<unsigned char> firstBytes = ReadAll(DARTS_FONT_FIRST);
+  Font first(firstBytes);
+  ASSERT_TRUE(first.ok) << DARTS_FONT_FIRST;
+  for (const texts::Table* table : texts::kLanguages)
+    for (const texts::Row& row : *table) {
+      const std::string_view text = row.text;
+      for (size_t i = 0; i < text.size();) {
+        // One UTF-8 sequence.
+        const unsigned char b = text[i];
+        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+        for (int k = 1; k < n && i + k < text.size(); ++k) c = (c << 6) | (text[i + k] & 0x3F);
+        i += n;
+        if (c == '\n') continue;  // a line break, not a glyph
+        EXPECT_TRUE(eng::InRanges(c, eng::kFirstRanges)) << "U+" << std::hex << unsigned(c) << " in \"" << text << "\"";
+        EXPECT_NE(stbtt_FindGlyphIndex(&first.info, int(c)), 0) << "U+" << std::hex << unsigned(c) << " in \"" << text << "\"";
+      }
+    }
 }
 
 TEST(FontSubset, ACharacterTheFontLacksIsOnePlaceholderInTheGuiAndThePainter) {

@@ -147,6 +147,7 @@ inline void LoadScene(std::string_view name) { app().LoadScene(name); }
 inline SettingsStore& Settings() { return app().settings; }
 inline const Pointer& PointerNow() { return app().input.pointer(); }
 inline bool BackKeyReleased() { return app().input.backReleased(); }
+inline bool PauseAsked() { return app().input.pauseAsked(); }
 inline float TimeScale() { return app().clock.timeScale; }
 inline void SetTimeScale(float s) { app().clock.timeScale = s; }
 inline double DeltaTime() { return app().clock.deltaTime; }

@@ -40,7 +40,7 @@ void Input::Trace(double time, Vec2 at) {
 
 void Input::BeginFrame(const std::vector<Event>& events, int screenHeight) {
   pointer_.down = pointer_.up = false;
-  back_ = false;
+  back_ = pause_ = false;
   edits_.clear();
   for (const Event& e : events) {
     const Vec2 at(e.x, float(screenHeight) - e.y);
@@ -70,6 +70,9 @@ void Input::BeginFrame(const std::vector<Event>& events, int screenHeight) {
         break;
       case Event::Kind::Back:
         back_ = true;
+        break;
+      case Event::Kind::Pause:
+        pause_ = true;
         break;
       case Event::Kind::Text:
         if (!edits_.empty() && !edits_.back().isKey)

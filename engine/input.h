@@ -11,7 +11,7 @@ namespace eng {
 
 // One input event, as the OS reports it: pixels from the top left.
 struct Event {
-  enum class Kind { Down, Move, Up, Back, Text, Key, Resize, Quit };
+  enum class Kind { Down, Move, Up, Back, Text, Key, Resize, Quit, Pause };
   double time = 0;  // seconds since start, unscaled
   Kind kind = Kind::Move;
   float x = 0, y = 0;  // Down, Move, Up: position; Resize: width and height
@@ -55,6 +55,9 @@ class Input {
 
   const Pointer& pointer() const { return pointer_; }
   bool backReleased() const { return back_; }
+  // The game went out of sight (a hidden page, a minimised window, focus lost): a game in
+  // play pauses as by its pause button.
+  bool pauseAsked() const { return pause_; }
   const std::vector<TextEdit>& edits() const { return edits_; }
 
  private:
@@ -66,6 +69,7 @@ class Input {
   Pointer pointer_;
   std::vector<Sample> trail_;  // the held pointer's path: one sample kLookBack old or older, then the rest
   bool back_ = false;
+  bool pause_ = false;
   std::vector<TextEdit> edits_;
 };
 

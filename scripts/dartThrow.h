@@ -121,9 +121,14 @@ class DartThrow : public eng::Component, public Pausable {
     Self::turn = 0;
   }
 
-  // The back key opens the overlay without stopping time.
+  // The back key opens the overlay without stopping time. A game that goes out of sight (the
+  // page hidden, the window minimised or left) pauses as by its pause button, unless the
+  // overlay already shows.
   void BackKeyStep() {
-    if (eng::BackKeyReleased() && PausePopUp && !PausePopUp->active()) {
+    if (!PausePopUp || PausePopUp->active()) return;
+    if (eng::PauseAsked()) {
+      PauseStoppingTime();
+    } else if (eng::BackKeyReleased()) {
       OnPausePopup();
       isGp = true;
     }
@@ -131,12 +136,14 @@ class DartThrow : public eng::Component, public Pausable {
 
   // The pause button of the controller's GUI pass; stops time.
   void PauseButton(eng::Rect rect) {
-    if (eng::GuiNow().Button(rect, pauseBtn)) {
-      eng::Log("*** Game Paused ***");
-      OnPausePopup();
-      isGp = true;
-      eng::SetTimeScale(0);
-    }
+    if (eng::GuiNow().Button(rect, pauseBtn)) PauseStoppingTime();
+  }
+
+  void PauseStoppingTime() {
+    eng::Log("*** Game Paused ***");
+    OnPausePopup();
+    isGp = true;
+    eng::SetTimeScale(0);
   }
 
   // Touches are read unless the game is paused, and against the bot only on player 1's turn.

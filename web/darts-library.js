@@ -31,13 +31,14 @@ mergeInto(LibraryManager.library, {
     if (w) w.opener = null;
   },
 
-  // The next queued page event: 0 none, 1 back, 2 text, 3 key; text and key names are written
-  // to `text` as UTF-8 (at most size - 1 bytes, never a cut character).
+  // The next queued page event: 0 none, 1 back, 2 text, 3 key, 4 the page was hidden, 5 the
+  // WebGL context was restored; text and key names are written to `text` as UTF-8 (at most
+  // size - 1 bytes, never a cut character).
   darts_web_take_event: function (text, size) {
     var page = Module.darts;
     var e = page && page.takeEvent();
     if (!e) return 0;
-    if (e.kind === 1) return 1;
+    if (e.kind !== 2 && e.kind !== 3) return e.kind;
     var s = e.text;
     while (lengthBytesUTF8(s) > size - 1) s = Array.from(s).slice(0, -1).join('');
     stringToUTF8(s, text, size);

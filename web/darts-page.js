@@ -38,6 +38,7 @@
 
   function showMessage(title, text, offerReload) {
     finished = true;
+    keepAwake(false);
     loading.hidden = true;
     canvas.hidden = true;
     input.blur();
@@ -120,14 +121,48 @@
     });
   }
 
-  canvas.addEventListener('webglcontextlost', function () {
+  // A phone takes the graphics away under memory pressure or on some app switches, and gives
+  // them back a moment later. The game holds still meanwhile (its clock's cap keeps the gap from
+  // fast-forwarding it); once the context is back, extensions are turned on again and the game
+  // makes every GL object anew before its next frame. A context that stays away gets the message.
+  var LOST_FOR_MS = 10000;
+  var lostTimer = null;
+  canvas.addEventListener('webglcontextlost', function (e) {
     if (finished) return;
+    e.preventDefault();  // the browser restores only a context whose loss was taken
     if (Module.pauseMainLoop) Module.pauseMainLoop();
-    failWith('The picture was lost',
-             'The browser took the graphics away from the game (this happens when a phone runs ' +
-             'short of memory). Reload the page to play on.',
-             'the WebGL context was lost');
+    console.info('darts: the picture was lost; waiting for it to come back');
+    lostTimer = setTimeout(function () {
+      failWith('The picture was lost',
+               'The browser took the graphics away from the game (this happens when a phone runs ' +
+               'short of memory) and did not give them back. Reload the page to play on.',
+               'the WebGL context was lost');
+    }, LOST_FOR_MS);
   });
+  canvas.addEventListener('webglcontextrestored', function () {
+    if (finished) return;
+    clearTimeout(lostTimer);
+    var gl = Module.ctx || canvas.getContext('webgl2');
+    if (gl) {
+      (gl.getSupportedExtensions() || []).forEach(function (name) {
+        if (name.indexOf('lose_context') < 0 && name.indexOf('debug') < 0) gl.getExtension(name);
+      });
+    }
+    console.info('darts: the picture came back');
+    queue.push({ kind: 5 });
+    if (Module.resumeMainLoop) Module.resumeMainLoop();
+  });
+
+  // The game follows the window's size; the canvas's own size also changes without one (the
+  // safe-area insets of a phone turned over, a cut-out's emulation): it is then told as one.
+  if (typeof ResizeObserver === 'function') {
+    var cssSize = null;
+    new ResizeObserver(function () {
+      var now = canvas.clientWidth + 'x' + canvas.clientHeight;
+      if (cssSize !== null && now !== cssSize) window.dispatchEvent(new Event('resize'));
+      cssSize = now;
+    }).observe(canvas);
+  }
 
   // --- loading -------------------------------------------------------------------------------
 
@@ -239,7 +274,11 @@
       }
     },
 
-    scene: function (name) { sceneNow = name; console.debug('scene: ' + name); },
+    scene: function (name) {
+      sceneNow = name;
+      console.debug('scene: ' + name);
+      keepAwake(GAME_SCENES.indexOf(name.toLowerCase()) >= 0);
+    },
 
     // The whole font subset, for names in scripts the first font lacks: fetched when the game
     // first asks, handed over once (takeFont) when it has come.
@@ -262,9 +301,20 @@
       return bytes;
     },
 
+    // After Exit -> Yes: a closing screen; a touch on it starts the game again at its welcome
+    // screen (from the files the browser keeps, with the settings as they were saved).
     closed: function () {
       console.info('darts: closed');
-      showMessage('Thanks for playing', 'You can close this tab.', false);
+      keepAwake(false);
+      showMessage('Thanks for playing', 'Touch the screen to play again.', false);
+      var message = document.getElementById('message');
+      function again(e) {
+        if (!e.isTrusted) return;
+        message.removeEventListener('pointerup', again);
+        console.info('darts: starting again');
+        location.reload();
+      }
+      message.addEventListener('pointerup', again);
     },
 
     failed: function (code) {
@@ -342,6 +392,65 @@
   }
   ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (t) {
     window.addEventListener(t, onGesture, { capture: true, passive: true });
+  });
+
+  // --- the screen stays awake in a game; a hidden page is silent and pauses the game ---------
+  //
+  // While a game is on screen (practice or a match, the pause overlay included) the page holds
+  // a screen wake lock, so the phone does not dim and lock mid-match; the menus and the result
+  // screen let it go. The browser drops the lock when the page is hidden; it is asked for again
+  // when the page is shown. A hidden page suspends its sound (it comes back at the first touch,
+  // as at the start) and tells the game, which pauses a game in play as its pause button does.
+
+  var GAME_SCENES = ['practicegame', 'pvp', 'pvb', 'cricket', 'cricvbot'];
+  var wantAwake = false;
+  var wakeLock = null;  // the held lock, or a promise while it is asked for
+  function keepAwake(want) {
+    wantAwake = want && !finished;
+    if (!wantAwake) {
+      if (wakeLock && wakeLock.release) {
+        var lock = wakeLock;
+        wakeLock = null;
+        lock.release().catch(function () {});
+      }
+      return;
+    }
+    if (wakeLock || document.hidden) return;
+    if (!navigator.wakeLock || !navigator.wakeLock.request) {
+      console.info('darts: wake lock unavailable');
+      return;
+    }
+    wakeLock = navigator.wakeLock.request('screen').then(function (lock) {
+      wakeLock = lock;
+      console.info('darts: wake lock held');
+      lock.addEventListener('release', function () {
+        console.info('darts: wake lock released');
+        if (wakeLock === lock) wakeLock = null;
+      });
+      if (!wantAwake || document.hidden) keepAwake(wantAwake);
+    }, function (e) {
+      wakeLock = null;
+      console.info('darts: wake lock refused (' + (e && e.message || e) + ')');
+    });
+  }
+
+  function suspendAudio() {
+    var ctx = audioContext();
+    if (ctx && ctx.state === 'running') ctx.suspend().catch(function () {});
+  }
+
+  document.addEventListener('visibilitychange', function () {
+    if (finished) return;
+    if (document.hidden) {
+      console.info('darts: hidden');
+      suspendAudio();
+      queue.push({ kind: 4 });
+      var lock = wakeLock;
+      if (lock && lock.release) { wakeLock = null; lock.release().catch(function () {}); }
+    } else {
+      console.info('darts: shown');
+      if (wantAwake) keepAwake(true);
+    }
   });
 
   // --- the on-screen keyboard ----------------------------------------------------------------

@@ -235,6 +235,8 @@ bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* 
       e.kind = Event::Kind::Back;
     } else if (kind == "quit") {
       e.kind = Event::Kind::Quit;
+    } else if (kind == "pause") {
+      e.kind = Event::Kind::Pause;
     } else if (kind == "key") {
       e.kind = Event::Kind::Key;
       if (!word(&e.text)) return fail("key wants a name");
@@ -266,6 +268,7 @@ std::string FormatEvent(const Event& e) {
     case Event::Kind::Resize: xy("resize"); break;
     case Event::Kind::Back: s += "back"; break;
     case Event::Kind::Quit: s += "quit"; break;
+    case Event::Kind::Pause: s += "pause"; break;
     case Event::Kind::Key: s += "key " + e.text; break;
     case Event::Kind::Text: s += "text " + EscapeText(e.text); break;
   }

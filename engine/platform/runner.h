@@ -37,7 +37,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* out, std::strin
 std::string Usage();
 
 // Replay files: one event a line, "T down X Y | T move X Y | T up X Y | T back | T text UTF8 |
-// T key NAME | T resize W H | T quit"; '#' starts a comment. Numbers are finite; a text escapes
+// T key NAME | T resize W H | T pause | T quit"; '#' starts a comment. Numbers are finite; a text escapes
 // a backslash as "\\" and a control byte as "\xHH".
 bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* error);
 // One event as a replay line that reads back as exactly the same event.

@@ -143,6 +143,14 @@ class WindowedRun {
     Poll(next);
 #ifdef __EMSCRIPTEN__
     WebPoll(next, &events_);
+    // The browser took the WebGL context away and gave it back: every object of the old one is
+    // gone, so the renderer is made anew (its meshes, textures, the GUI's atlas and the
+    // painted pictures go to the GPU again as they are drawn) and the game goes on.
+    if (WebTakeGlRestored()) {
+      renderer_.reset();
+      renderer_ = std::make_unique<Renderer>();
+      std::fprintf(stderr, "the picture is back\n");
+    }
 #endif
     events_.swap(pending_);
     while (acc_ + 1e-9 >= dt) {
@@ -296,6 +304,13 @@ class WindowedRun {
           Push(t, Event::Kind::Text, 0, 0, ev.text.text);
           break;
         case SDL_WINDOWEVENT:
+#ifndef __EMSCRIPTEN__  // the page says when it is hidden (web_runner.cpp)
+          // Out of sight: a game in play pauses (the event is recorded, so replays do the same).
+          if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            Push(t, Event::Kind::Pause);
+            break;
+          }
+#endif
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             const int w = drawW_, h = drawH_;
             UpdateSizes();

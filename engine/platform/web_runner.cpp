@@ -32,7 +32,10 @@ unsigned char* darts_web_take_font(int* size);
 bool fontAsked = false;
 
 // What darts_web_take_event returns.
-enum PageEvent { kNone = 0, kBack = 1, kText = 2, kKey = 3 };
+enum PageEvent { kNone = 0, kBack = 1, kText = 2, kKey = 3, kHidden = 4, kGlRestored = 5 };
+
+// The page's WebGL context came back after it was lost; the renderer is to be made anew.
+bool glRestored = false;
 
 }  // namespace
 
@@ -84,8 +87,14 @@ void WebPoll(double t, std::vector<Event>* events) {
     if (kind == kNone) break;
     Event e;
     e.time = t;
+    if (kind == kGlRestored) {
+      glRestored = true;
+      continue;
+    }
     if (kind == kBack) {
       e.kind = Event::Kind::Back;
+    } else if (kind == kHidden) {
+      e.kind = Event::Kind::Pause;
     } else if (kind == kText || kind == kKey) {
       e.kind = kind == kText ? Event::Kind::Text : Event::Kind::Key;
       e.text = text;
@@ -112,6 +121,12 @@ void WebFrameDone(Engine& engine, double seconds) {
     fields.insert(fields.end(), {r.rect.x / 800.f, r.rect.y / 1280.f, r.rect.w / 800.f, r.rect.h / 1280.f});
   }
   darts_web_frame(seconds * 1000.0, engine.gui.wantsText() ? 1 : 0, fields.data(), int(fields.size() / 4));
+}
+
+bool WebTakeGlRestored() {
+  const bool restored = glRestored;
+  glRestored = false;
+  return restored;
 }
 
 void WebClosed() { darts_web_closed(); }

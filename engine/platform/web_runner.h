@@ -5,6 +5,7 @@
 //     each write;
 //   - the phone's back gesture (a history entry) and the Escape key typed into the page's
 //     hidden text input, as back-key releases;
+//   - the page hidden, as a pause event; a lost WebGL context, waited for and made again;
 //   - the on-screen keyboard: a hidden input focused while a text field wants text, whose
 //     typing arrives as Text and Key events;
 //   - links in a new tab without access to the game's page;
@@ -32,8 +33,13 @@ void WebKeepSettings();
 // standard error ("settings: vol=N").
 void WebAttach(Engine& engine);
 
-// Appends the page's events of this frame (back gestures, typed text, editing keys) at time t.
+// Appends the page's events of this frame (back gestures, typed text, editing keys, the page
+// hidden) at time t.
 void WebPoll(double t, std::vector<Event>* events);
+
+// Whether the WebGL context was restored since the last call (after the browser took it away):
+// every GL resource is to be made again.
+bool WebTakeGlRestored();
 
 // After a frame was drawn: `seconds` of work in it; keeps the hidden input's focus in step with
 // the GUI's text fields, and tells the page when the scene changed.

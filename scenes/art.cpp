@@ -786,8 +786,7 @@ Paint CreamPaint(Vec2 c, float r) { return Paint::Vertical(c.y - r * 0.5f, pal::
 
 eng::PictureRef ModeMenuBackground(std::string name) {
   return Picture(std::move(name), [](Canvas& c) {
-    const eng::Rect buttons[] = {layout::mainMenu::kPractice, layout::mainMenu::kTwoPlayers, layout::mainMenu::kVsBot};
-    MenuBackdrop(c, texts::Of(texts::T::ChooseMode), buttons, [&](size_t i, Vec2 p, float r) {
+    MenuBackdrop(c, texts::Of(texts::T::ChooseMode), layout::mainMenu::kButtons, [&](size_t i, Vec2 p, float r) {
       if (i == 0) {  // practice: a board with a dart in it
         Board(c, p + Vec2(-r * 0.1f, r * 0.1f), r * 0.74f, false);
         Dart(c, p + Vec2(-r * 0.08f, r * 0.08f), -40 * kDeg, r * 0.95f, pal::kRed);
@@ -822,7 +821,7 @@ eng::PictureRef GameSelectBackground(std::string name) {
   return Picture(std::move(name), [](Canvas& c) {
     // A medallion beside each type's button, painted as its row says (scripts/games.h).
     std::vector<eng::Rect> buttons;
-    for (const games::Type& t : games::Types()) buttons.push_back(t.button);
+    for (const games::Type& t : games::Types()) buttons.push_back(games::ButtonOf(t));
     MenuBackdrop(c, texts::Of(texts::T::ChooseGame), buttons, [&](size_t i, Vec2 p, float r) { games::Types()[i].medallion(c, p, r); });
   });
 }

@@ -20,10 +20,9 @@ namespace {
 using S = selectGameScript;
 
 const Type kTypes[] = {
-    {"501", &S::is501, kX01, layout::selectGame::k501, &S::_501, art::Game501Button, "_501", art::Medallion501},
-    {"301", &S::is301, kX01, layout::selectGame::k301, &S::_301, art::Game301Button, "_301", art::Medallion301},
-    {"Cricket", &S::isCricket, kCricket, layout::selectGame::kCricket, &S::_cricket, art::CricketButton, "_cricket",
-     art::MedallionCricket},
+    {"501", &S::is501, kX01, &S::_501, art::Game501Button, "_501", art::Medallion501},
+    {"301", &S::is301, kX01, &S::_301, art::Game301Button, "_301", art::Medallion301},
+    {"Cricket", &S::isCricket, kCricket, &S::_cricket, art::CricketButton, "_cricket", art::MedallionCricket},
 };
 
 using namespace games::dart;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "scripts/layout.h"
 #include "scripts/mainMenuScript.h"
 
 namespace games {
@@ -53,6 +54,11 @@ const Type* FindType(std::string_view name) {
   for (const Type& t : Types())
     if (name == t.name) return &t;
   return nullptr;
+}
+
+eng::Rect ButtonOf(const Type& type) {
+  const std::span<const Type> types = Types();
+  return layout::selectGame::Button(size_t(&type - types.data()), types.size());
 }
 
 const Game* Of(Mode mode, Kind kind) {

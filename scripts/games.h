@@ -71,7 +71,6 @@ struct Type {
   const char* name;                        // its caption: "501"
   bool* flag;                              // `selectGameScript.is501`
   Kind kind;                               // the game it leads to
-  eng::Rect button;                        // where it is drawn, in reference units
   eng::StyleRef selectGameScript::*style;  // the field that holds its look (`_501`)
   // The look (art), named by the field, and the icon on the selection's background beside the
   // button: painted in a medallion of radius r centred at c.
@@ -130,6 +129,9 @@ std::optional<Mode> ChosenMode();
 const Type* ChosenType();
 // The type by its caption ("501"), or null.
 const Type* FindType(std::string_view name);
+// Where a type's button is drawn, in reference units: its place in the table's column
+// (layout::selectGame::Button).
+eng::Rect ButtonOf(const Type& type);
 
 // ---- Which game ----
 

@@ -3,6 +3,8 @@
 // by the tests and tools that tap them.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/math.h"
 
 namespace layout {
@@ -29,6 +31,7 @@ namespace mainMenu {
 inline constexpr eng::Rect kPractice{270, 300, 513, 136};
 inline constexpr eng::Rect kTwoPlayers{330, 595, 455, 136};
 inline constexpr eng::Rect kVsBot{290, 874, 495, 136};
+inline constexpr eng::Rect kButtons[] = {kPractice, kTwoPlayers, kVsBot};  // top to bottom
 }  // namespace mainMenu
 
 namespace getNames {
@@ -41,6 +44,18 @@ namespace selectGame {
 inline constexpr eng::Rect k501{270, 300, 515, 136};
 inline constexpr eng::Rect k301{330, 595, 455, 136};
 inline constexpr eng::Rect kCricket{290, 874, 495, 136};
+// The button of the i-th of n game types, top to bottom: the three above for three types; any
+// other number shares their band (from the first's top to the last's bottom) evenly, in their
+// staggered widths, shorter only when they would touch.
+constexpr eng::Rect Button(size_t i, size_t n) {
+  constexpr eng::Rect kThree[3] = {k501, k301, kCricket};
+  if (n == 3) return kThree[i % 3];
+  const float top = k501.y, bottom = kCricket.y + kCricket.h;
+  const float pitch = n > 1 ? (bottom - top - k501.h) / float(n - 1) : 0;
+  const float h = n > 1 && pitch < k501.h * 1.2f ? pitch / 1.2f : k501.h;
+  const eng::Rect& look = kThree[i % 3];
+  return {look.x, top + pitch * float(i), look.w, h};
+}
 inline constexpr eng::Rect kLoadLabel{400, 550, 10, 200};
 inline constexpr eng::Rect kLoadingText{300, 760, 200, 80};
 }  // namespace selectGame

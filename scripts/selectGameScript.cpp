@@ -25,7 +25,7 @@ void selectGameScript::OnGUI() {
   // The types' buttons, top to bottom (scripts/games.h): each sets its flag and clears the
   // others', then loads its kind of game.
   for (const games::Type& type : games::Types())
-    if (gui.Button(type.button, this->*type.style)) {
+    if (gui.Button(games::ButtonOf(type), this->*type.style)) {
       games::Choose(type);
       StartRoutine(LoadingImg(type.kind.id));
     }

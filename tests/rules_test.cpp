@@ -8,6 +8,7 @@
 #include "scripts/crickScript.h"
 #include "scripts/crickVbotScript.h"
 #include "scripts/games.h"
+#include "scripts/layout.h"
 #include "scripts/pVbScript.h"
 #include "scripts/pVpScript.h"
 #include "scripts/practiceGameScript.h"
@@ -156,6 +157,25 @@ TEST(Games, EveryChoiceLeadsToOneGameWhoseSceneHoldsItsController) {
   games::ChooseNothing();
   EXPECT_EQ(games::Running(), nullptr);
   EXPECT_EQ(games::MatchScene(games::kX01, games::SceneSpelling::Selection), "");
+}
+
+// The game selection's column: the three types where the screen has always had them; any other
+// number in the same band, top to bottom, none touching the next.
+TEST(Games, TheSelectionsButtonsFollowTheNumberOfTypes) {
+  using namespace layout::selectGame;
+  EXPECT_EQ(Button(0, 3), k501);
+  EXPECT_EQ(Button(1, 3), k301);
+  EXPECT_EQ(Button(2, 3), kCricket);
+  for (size_t n : {1u, 2u, 4u, 5u, 8u})
+    for (size_t i = 0; i < n; ++i) {
+      const eng::Rect r = Button(i, n);
+      EXPECT_GE(r.y, k501.y) << i << " of " << n;
+      EXPECT_LE(r.y + r.h, kCricket.y + kCricket.h) << i << " of " << n;
+      EXPECT_GT(r.h, 40) << i << " of " << n;
+      if (i + 1 < n) {
+        EXPECT_LT(r.y + r.h, Button(i + 1, n).y) << i << " of " << n;
+      }
+    }
 }
 
 // ---- The dart's table of games ----

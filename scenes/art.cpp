@@ -818,11 +818,16 @@ void MedallionCricket(Canvas& c, Vec2 p, float r) {
 }
 
 eng::PictureRef GameSelectBackground(std::string name) {
-  return Picture(std::move(name), [](Canvas& c) {
-    // A medallion beside each type's button, painted as its row says (scripts/games.h).
-    std::vector<eng::Rect> buttons;
-    for (const games::Type& t : games::Types()) buttons.push_back(games::ButtonOf(t));
-    MenuBackdrop(c, texts::Of(texts::T::ChooseGame), buttons, [&](size_t i, Vec2 p, float r) { games::Types()[i].medallion(c, p, r); });
+  // The types offered when the screen is made.
+  std::vector<eng::Rect> buttons;
+  std::vector<void (*)(Canvas&, Vec2, float)> medallions;
+  for (const games::Type* t : games::Offered()) {
+    buttons.push_back(games::ButtonOf(*t));
+    medallions.push_back(t->medallion);
+  }
+  return Picture(std::move(name), [buttons, medallions](Canvas& c) {
+    // A medallion beside each offered type's button, painted as its row says (scripts/games.h).
+    MenuBackdrop(c, texts::Of(texts::T::ChooseGame), buttons, [&](size_t i, Vec2 p, float r) { medallions[i](c, p, r); });
   });
 }
 

@@ -56,9 +56,19 @@ const Type* FindType(std::string_view name) {
   return nullptr;
 }
 
+std::vector<const Type*> Offered() {
+  const std::optional<Mode> mode = ChosenMode();
+  std::vector<const Type*> offered;
+  for (const Type& t : Types())
+    if (!mode || Of(*mode, t.kind)) offered.push_back(&t);
+  return offered;
+}
+
 eng::Rect ButtonOf(const Type& type) {
-  const std::span<const Type> types = Types();
-  return layout::selectGame::Button(size_t(&type - types.data()), types.size());
+  const std::vector<const Type*> offered = Offered();
+  for (size_t i = 0; i < offered.size(); ++i)
+    if (offered[i] == &type) return layout::selectGame::Button(i, offered.size());
+  return {};
 }
 
 const Game* Of(Mode mode, Kind kind) {

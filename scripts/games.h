@@ -129,8 +129,11 @@ std::optional<Mode> ChosenMode();
 const Type* ChosenType();
 // The type by its caption ("501"), or null.
 const Type* FindType(std::string_view name);
-// Where a type's button is drawn, in reference units: its place in the table's column
-// (layout::selectGame::Button).
+// The types the game selection offers: those with a game in the chosen mode (every type while
+// no mode is chosen), in the table's order.
+std::vector<const Type*> Offered();
+// Where an offered type's button is drawn, in reference units: its place in the selection's
+// column (layout::selectGame::Button).
 eng::Rect ButtonOf(const Type& type);
 
 // ---- Which game ----

@@ -22,12 +22,13 @@ void selectGameScript::OnGUI() {
   eng::Gui& gui = eng::GuiNow();
   gui.ReferenceScaling(native_width, native_height);
   gui.Texture(layout::kFull, background);
-  // The types' buttons, top to bottom (scripts/games.h): each sets its flag and clears the
-  // others', then loads its kind of game.
-  for (const games::Type& type : games::Types())
-    if (gui.Button(games::ButtonOf(type), this->*type.style)) {
-      games::Choose(type);
-      StartRoutine(LoadingImg(type.kind.id));
+  // The buttons of the types offered in this mode, top to bottom (scripts/games.h): each sets
+  // its flag and clears the others', then loads its kind of game.
+  const std::vector<const games::Type*> offered = games::Offered();
+  for (size_t i = 0; i < offered.size(); ++i)
+    if (gui.Button(layout::selectGame::Button(i, offered.size()), this->*offered[i]->style)) {
+      games::Choose(*offered[i]);
+      StartRoutine(LoadingImg(offered[i]->kind.id));
     }
   if (isLoading) {
     gui.Texture(layout::kFull, _LoadImg);

@@ -87,6 +87,10 @@ struct Style {
   uint32_t color = Rgba(255, 255, 255);
   Align align = Align::Left;
   bool vcenter = true;  // centre the text vertically in its rectangle
+  float bandHeight = 0;  // if > 0: centred in the rectangle's top band of this height instead
+  // The widest the text may be, in reference units, where it is placed by `align` in its
+  // rectangle (0: no limit): a longer text is drawn smaller to fit (a name of wide letters).
+  float fitWidth = 0;
 };
 using StyleRef = std::shared_ptr<const Style>;
 

@@ -550,17 +550,29 @@ void Gui::DrawPicture(Rect px, const PictureRef& picture) {
 // Text in the style's size, colour and alignment, each line aligned on its own; with vcenter
 // the capitals of the block are centred in the box. Never clipped to the box.
 void Gui::DrawText(Rect px, std::string_view text, const Style& style) {
-  const float size = style.fontSize * std::min(sx_, sy_);  // a tall screen must not push text out sideways
+  float size = style.fontSize * std::min(sx_, sy_);  // a tall screen must not push text out sideways
   if (text.empty() || !inFrame_ || !(size > 0.5f) || !font_ || font_->FontSize <= 0) return;
-  const float scale = size / font_->FontSize;
   ctx_->Need(text, fontAtlas_);
   int lines = 1;
   for (char c : text) lines += c == '\n';
+  if (style.fitWidth > 0) {
+    const float room = style.fitWidth * sx_;
+    float widest = 0;
+    for (size_t start = 0; start <= text.size();) {
+      size_t stop = text.find('\n', start);
+      if (stop == std::string_view::npos) stop = text.size();
+      widest = std::max(widest, font_->CalcTextSizeA(size, FLT_MAX, 0, text.data() + start, text.data() + stop).x);
+      start = stop + 1;
+    }
+    if (widest > room) size *= room / widest;
+  }
+  const float scale = size / font_->FontSize;
   float top = px.y;
   if (style.vcenter) {
     const ImFontGlyph* h = font_->FindGlyphNoFallback('H');
     const float capTop = h ? h->Y0 * scale : 0.2f * size, capH = h ? (h->Y1 - h->Y0) * scale : 0.7f * size;
-    top = px.y + px.h * 0.5f - (float(lines - 1) * size + capH) * 0.5f - capTop;
+    const float band = style.bandHeight > 0 ? std::min(px.h, style.bandHeight * sy_) : px.h;
+    top = px.y + band * 0.5f - (float(lines - 1) * size + capH) * 0.5f - capTop;
   }
   ImDrawList* draw = ImGui::GetWindowDrawList();
   size_t start = 0;

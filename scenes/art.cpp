@@ -1125,9 +1125,11 @@ eng::StyleRef TextStyle(std::string name, float size, uint32_t color, eng::Align
 }  // namespace
 
 eng::StyleRef PlayerNameStyle(std::string name) {
-  // 54 rather than 60: the label is centred on x 210, and "WWWWW WIN" at 60 would run off
-  // the left edge of the screen.
-  return TextStyle(std::move(name), 54, eng::Rgba(255, 236, 190), eng::Align::Center);
+  // Centred on x 210 over the plate, which runs from off the left edge to x 445: a long title
+  // is drawn smaller to keep within x 10 to 410.
+  auto s = std::make_shared<eng::Style>(*TextStyle(std::move(name), 54, eng::Rgba(255, 236, 190), eng::Align::Center));
+  s->fitWidth = 400;
+  return s;
 }
 
 eng::StyleRef LoadLabelStyle(std::string name) {
@@ -1135,7 +1137,12 @@ eng::StyleRef LoadLabelStyle(std::string name) {
 }
 
 eng::StyleRef MatchNameStyle(std::string name, uint32_t color, eng::Align align) {
-  return TextStyle(std::move(name), 26, color, align);
+  // In the band above the player's card (the rectangles start at y 1 or 2, the cards at 41),
+  // never over its border; a name wider than the rectangle is drawn smaller.
+  auto s = std::make_shared<eng::Style>(*TextStyle(std::move(name), 26, color, align));
+  s->bandHeight = 38;
+  s->fitWidth = kMatchNameWidth;
+  return s;
 }
 
 eng::StyleRef CallStyle(std::string name) {

@@ -47,6 +47,12 @@ inline constexpr uint32_t kScoreText = eng::Rgba(247, 236, 211);     // 3D score
 inline constexpr uint32_t kScoreTextWaiting = eng::Rgba(112, 124, 146);  // the waiting side's score
 inline constexpr uint32_t kDartFlights1 = eng::Rgba(216, 38, 47);    // player 1's flights (red)
 inline constexpr uint32_t kDartFlights2 = eng::Rgba(242, 181, 68);   // player 2's or the bot's (gold)
+// The names over the match screens' cards, in the sides' colours, light enough to read on the
+// navy behind them (a contrast of at least 4.5 to 1).
+inline constexpr uint32_t kSide1Text = eng::Rgba(255, 128, 128);
+inline constexpr uint32_t kSide2Text = kDartFlights2;
+// The widest a match screen's name is drawn, in reference units: its rectangle's width.
+inline constexpr float kMatchNameWidth = 100;
 
 // ---- Buttons -----------------------------------------------------------------------------
 // A button's caption is part of its pictures; the pressed picture is darker and sits lower.

@@ -37,8 +37,8 @@ void BuildCricket(eng::Scene& scene) {
   AddPlayerBoxes(c);
   // Player 2's name rectangle starts 35 units into its box: from its left edge, the name stands
   // over the box.
-  c.player1 = art::MatchNameStyle("player1", art::kDartFlights1);
-  c.player2 = art::MatchNameStyle("player2", art::kDartFlights2, eng::Align::Left);
+  c.player1 = art::MatchNameStyle("player1", art::kSide1Text);
+  c.player2 = art::MatchNameStyle("player2", art::kSide2Text, eng::Align::Left);
   // The rows carry the players' names, as the name entry left them (practice: none).
   std::string name1 = texts::Of(texts::T::P1), name2 = texts::Of(texts::T::P2);
   if (!mainMenuScript::isPractice) {
@@ -56,7 +56,7 @@ void BuildCricVbotAt(eng::Scene& scene, eng::Vec2 boardShift) {
   AddPlayerBoxes(c);
   // "Player"'s rectangle starts 5 units left of its box: from its right edge, the word stands
   // over the box.
-  c.player1 = art::MatchNameStyle("player1", art::kDartFlights1, eng::Align::Right);
+  c.player1 = art::MatchNameStyle("player1", art::kSide1Text, eng::Align::Right);
   AddMarkBoard(scene, c, {texts::Of(texts::T::You), texts::Of(texts::T::Bot), art::pal::kRed, art::pal::kGold});
 }
 

@@ -43,8 +43,8 @@ void BuildPvP(eng::Scene& scene) {
   AddPlayerBoxes(c);
   // Player 1's name rectangle starts 30 units into a box 126 wide: from its left edge, the name
   // stands over the box.
-  c.player1 = art::MatchNameStyle("player1", art::kDartFlights1, eng::Align::Left);
-  c.player2 = art::MatchNameStyle("player2", art::kDartFlights2);
+  c.player1 = art::MatchNameStyle("player1", art::kSide1Text, eng::Align::Left);
+  c.player2 = art::MatchNameStyle("player2", art::kSide2Text);
 }
 
 void BuildPvB(eng::Scene& scene) { BuildPvBAt(scene, kBotBoardShift); }
@@ -56,7 +56,7 @@ void BuildPvBAt(eng::Scene& scene, eng::Vec2 boardShift) {
   c.botScore = Score(scene, "botScore", layout::pvb.score2, 2);
   c.botText = Label(scene, "botText", layout::pvb.botText, kBotTextHeight);
   AddPlayerBoxes(c);
-  c.player1 = art::MatchNameStyle("player1", art::kDartFlights1);
+  c.player1 = art::MatchNameStyle("player1", art::kSide1Text);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 // screens: pictures of every screen of the game as a player sees them, at a given size,
 // drawn offscreen from the real scenes.
 //
-//   build/native/tools/screens OUTDIR [WxH ...]     (default sizes 1080x2400 1536x2048)
+//   build/native/tools/screens OUTDIR [WxH ...] [--names P1 P2] [--only NAME]
+//     (default sizes 1080x2400 1536x2048; names "Ann" and "Bob"; every screen)
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -113,9 +114,17 @@ int main(int argc, char** argv) {
   const std::filesystem::path out = argv[1];
   std::filesystem::create_directories(out);
   std::vector<std::pair<int, int>> sizes;
+  std::string name1 = "Ann", name2 = "Bob", only;
   for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
     int w = 0, h = 0;
-    if (std::sscanf(argv[i], "%dx%d", &w, &h) == 2) sizes.push_back({w, h});
+    if (a == "--names" && i + 2 < argc) {
+      name1 = argv[++i], name2 = argv[++i];
+    } else if (a == "--only" && i + 1 < argc) {
+      only = argv[++i];
+    } else if (std::sscanf(argv[i], "%dx%d", &w, &h) == 2) {
+      sizes.push_back({w, h});
+    }
   }
   if (sizes.empty()) sizes = {{1080, 2400}, {1536, 2048}};
 
@@ -126,7 +135,7 @@ int main(int argc, char** argv) {
       {"getNames", "getNames",
        [](eng::Engine& e, int, int) {
          Tap(e, layout::getNames::kName1);
-         e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Text, 0, 0, "Zoë")});
+         if (eng::Settings().GetText("p1") == "Ann") e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Text, 0, 0, "Zoë")});
          Frames(e, 3);
        }},
       {"selectGame", "selectGame", nullptr},
@@ -212,11 +221,12 @@ int main(int argc, char** argv) {
   for (auto [w, h] : sizes)
     for (const Shot& s : shots) {
       const std::string& name = s.name;
+      if (!only.empty() && name.rfind(only, 0) != 0) continue;
       ChooseFor(s);
       eng::Engine engine(w, h, "", 1);
       engine.logSink = [](std::string_view) {};
-      engine.settings.SetText("p1", "Ann");
-      engine.settings.SetText("p2", "Bob");
+      engine.settings.SetText("p1", name1);
+      engine.settings.SetText("p2", name2);
       if (name.rfind("win-", 0) == 0) engine.settings.SetInt("winOrLose", name.back() - '0');
       game::RegisterScenes(engine);
       engine.LoadSceneNow(s.scene);

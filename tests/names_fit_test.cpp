@@ -1,0 +1,102 @@
+// Names of any length and script inside their places: over the match screens' cards (never
+// across a card's border) and in the result screen's title (never off the screen), at phone
+// sizes; and readable on the navy behind them.
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/gui.h"
+#include "scenes/art.h"
+#include "scripts/layout.h"
+
+namespace {
+
+struct Bounds {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+};
+
+// The reference-unit box of what one label draws on a w × h screen.
+Bounds Drawn(int w, int h, eng::Rect rect, const std::string& text, const eng::StyleRef& style) {
+  eng::Input input;
+  eng::Gui gui;
+  input.BeginFrame({}, h);
+  gui.BeginFrame(w, h, 1.0 / 60, input);
+  gui.ReferenceScaling(800, 1280);
+  gui.Label(rect, text, style);
+  gui.EndFrame();
+  Bounds b;
+  const ImDrawData* dd = gui.drawData();
+  if (!dd) return b;
+  for (int n = 0; n < dd->CmdListsCount; ++n)
+    for (const ImDrawVert& v : dd->CmdLists[n]->VtxBuffer) {
+      const float x = v.pos.x * 800 / float(w), y = v.pos.y * 1280 / float(h);
+      b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+    }
+  return b;
+}
+
+const char* kNames[] = {"Ann", "WWWWW", "Zoë", "José😀", "山田太郎さ", "😀😀😀😀😀", "Ølaßé"};
+const int kSizes[][2] = {{1080, 2400}, {412, 915}, {800, 1280}, {1536, 2048}};
+
+TEST(NamesFit, OverTheCardsWithinTheirRectanglesAndAboveTheBorder) {
+  struct Side {
+    const char* what;
+    eng::Rect rect, card;
+    eng::Align align;
+  };
+  const Side sides[] = {
+      {"x01 player 1", layout::pvp.name1, layout::pvp.box1, eng::Align::Left},
+      {"x01 player 2", layout::pvp.name2, layout::pvp.box2, eng::Align::Center},
+      {"Cricket player 1", layout::cricket.name1, layout::cricket.box1, eng::Align::Center},
+      {"Cricket player 2", layout::cricket.name2, layout::cricket.box2, eng::Align::Left},
+      {"Cricket against the bot", layout::cricVbot.name1, layout::cricVbot.box1, eng::Align::Right},
+  };
+  for (const Side& s : sides)
+    for (const char* name : kNames)
+      for (const auto& size : kSizes) {
+        const Bounds b = Drawn(size[0], size[1], s.rect, name, art::MatchNameStyle("player", art::kSide1Text, s.align));
+        SCOPED_TRACE(std::string(s.what) + " " + name + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        ASSERT_LT(b.x0, b.x1) << "something is drawn";
+        EXPECT_GE(b.x0, s.rect.x - 3);  // a glyph may reach a little past its pen, on whole pixels
+        EXPECT_LE(b.x1, s.rect.x + art::kMatchNameWidth + 3);
+        EXPECT_GE(b.y0, 0);
+        EXPECT_LE(b.y1, s.card.y) << "clear of the card's top border";
+        EXPECT_GE(b.x0, 0);
+        EXPECT_LE(b.x1, 800);
+      }
+}
+
+TEST(NamesFit, TheResultTitleStaysOnTheScreenAndOnItsPlate) {
+  for (const char* name : kNames)
+    for (const auto& size : kSizes) {
+      const Bounds b = Drawn(size[0], size[1], layout::win::kName, std::string(name) + " WIN", art::PlayerNameStyle());
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+      EXPECT_GE(b.x0, 9);
+      EXPECT_LE(b.x1, 411);
+    }
+}
+
+// WCAG's contrast ratio of two sRGB colours.
+double Luminance(uint32_t rgba) {
+  const auto channel = [&](int shift) {
+    const double c = double((rgba >> shift) & 0xff) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(0) + 0.7152 * channel(8) + 0.0722 * channel(16);
+}
+double Contrast(uint32_t a, uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(NamesFit, TheNamesAndThePlayerLabelReadOnTheNavyBehindThem) {
+  const art::Color top = art::pal::kNavyTop;  // the lighter end of the backdrop
+  const uint32_t navy = eng::Rgba(uint8_t(top.r * 255), uint8_t(top.g * 255), uint8_t(top.b * 255));
+  EXPECT_GE(Contrast(art::kSide1Text, navy), 4.5);
+  EXPECT_GE(Contrast(art::kSide2Text, navy), 4.5);
+}
+
+}  // namespace

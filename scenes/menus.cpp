@@ -74,7 +74,7 @@ void BuildGetNames(eng::Scene& scene) {
 void BuildSelectGame(eng::Scene& scene) {
   auto& s = ScreenObject(scene, "selectGame", "music", 3).Add<selectGameScript>();
   s.background = art::GameSelectBackground();
-  for (const games::Type& type : games::Types()) s.*type.style = type.look(type.styleName);
+  for (const games::Type& type : games::Types()) s.Look(type) = type.look(type.styleName);
   s._LoadImg = art::LoadingPicture();
   s.loadLabel = art::LoadLabelStyle();
   // The screen's own text element with its loading dots.

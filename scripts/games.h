@@ -71,7 +71,7 @@ struct Type {
   const char* name;                        // its caption: "501"
   bool* flag;                              // `selectGameScript.is501`
   Kind kind;                               // the game it leads to
-  eng::StyleRef selectGameScript::*style;  // the field that holds its look (`_501`)
+  eng::StyleRef selectGameScript::*style;  // the field that holds its look (`_501`); null: moreBtns
   // The look (art), named by the field, and the icon on the selection's background beside the
   // button: painted in a medallion of radius r centred at c.
   eng::StyleRef (*look)(std::string name);

@@ -26,7 +26,7 @@ void selectGameScript::OnGUI() {
   // its flag and clears the others', then loads its kind of game.
   const std::vector<const games::Type*> offered = games::Offered();
   for (size_t i = 0; i < offered.size(); ++i)
-    if (gui.Button(layout::selectGame::Button(i, offered.size()), this->*offered[i]->style)) {
+    if (gui.Button(layout::selectGame::Button(i, offered.size()), Look(*offered[i]))) {
       games::Choose(*offered[i]);
       StartRoutine(LoadingImg(offered[i]->kind.id));
     }

@@ -3,9 +3,13 @@
 // scene that the mode and the type call for.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "engine/assets.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "scripts/games.h"
 
 class selectGameScript : public eng::Component {
  public:
@@ -15,6 +19,8 @@ class selectGameScript : public eng::Component {
 
   eng::PictureRef background;
   eng::StyleRef _501, _301, _cricket;
+  // The looks of the types that have no field above, by their style name (scripts/games.h).
+  std::map<std::string, eng::StyleRef> moreBtns;
   eng::PictureRef _LoadImg;
   eng::StyleRef loadLabel;
   float native_width = 800;
@@ -26,4 +32,7 @@ class selectGameScript : public eng::Component {
   void Update() override;
   void OnGUI() override;
   eng::Routine LoadingImg(int val);
+
+  // The look of a type's button: its field, or its entry in moreBtns.
+  eng::StyleRef& Look(const games::Type& type) { return type.style ? this->*type.style : moreBtns[type.styleName]; }
 };

@@ -44,17 +44,17 @@ namespace selectGame {
 inline constexpr eng::Rect k501{270, 300, 515, 136};
 inline constexpr eng::Rect k301{330, 595, 455, 136};
 inline constexpr eng::Rect kCricket{290, 874, 495, 136};
-// The button of the i-th of n game types, top to bottom: the three above for three types; any
-// other number shares their band (from the first's top to the last's bottom) evenly, in their
-// staggered widths, shorter only when they would touch.
+// The button of the i-th of n game types, top to bottom. The first three stay where the
+// screen has always had them (recorded games tap them there), with fewer types too; more share
+// the space below them, down to the bottom edge, shorter only when they would touch.
 constexpr eng::Rect Button(size_t i, size_t n) {
   constexpr eng::Rect kThree[3] = {k501, k301, kCricket};
-  if (n == 3) return kThree[i % 3];
-  const float top = k501.y, bottom = kCricket.y + kCricket.h;
-  const float pitch = n > 1 ? (bottom - top - k501.h) / float(n - 1) : 0;
-  const float h = n > 1 && pitch < k501.h * 1.2f ? pitch / 1.2f : k501.h;
+  if (i < 3) return kThree[i];
+  constexpr float kTop = kCricket.y + kCricket.h + 40, kBottom = kHeight - 20, kGap = 20;
+  const float pitch = (kBottom - kTop) / float(n - 3);
+  const float h = pitch - kGap < k501.h ? pitch - kGap : k501.h;
   const eng::Rect& look = kThree[i % 3];
-  return {look.x, top + pitch * float(i), look.w, h};
+  return {look.x, kTop + pitch * float(i - 3) + (pitch - h) / 2, look.w, h};
 }
 inline constexpr eng::Rect kLoadLabel{400, 550, 10, 200};
 inline constexpr eng::Rect kLoadingText{300, 760, 200, 80};

@@ -159,19 +159,20 @@ TEST(Games, EveryChoiceLeadsToOneGameWhoseSceneHoldsItsController) {
   EXPECT_EQ(games::MatchScene(games::kX01, games::SceneSpelling::Selection), "");
 }
 
-// The game selection's column: the three types where the screen has always had them; any other
-// number in the same band, top to bottom, none touching the next.
+// The game selection's column: the first three types where the screen has always had them,
+// however many there are; more below them, on the screen, top to bottom, none touching the next.
 TEST(Games, TheSelectionsButtonsFollowTheNumberOfTypes) {
   using namespace layout::selectGame;
-  EXPECT_EQ(Button(0, 3), k501);
-  EXPECT_EQ(Button(1, 3), k301);
-  EXPECT_EQ(Button(2, 3), kCricket);
-  for (size_t n : {1u, 2u, 4u, 5u, 8u})
+  const eng::Rect three[] = {k501, k301, kCricket};
+  for (size_t n : {1u, 2u, 3u, 4u, 5u, 8u})
     for (size_t i = 0; i < n; ++i) {
       const eng::Rect r = Button(i, n);
+      if (i < 3) {
+        EXPECT_EQ(r, three[i]) << i << " of " << n;
+      }
       EXPECT_GE(r.y, k501.y) << i << " of " << n;
-      EXPECT_LE(r.y + r.h, kCricket.y + kCricket.h) << i << " of " << n;
-      EXPECT_GT(r.h, 40) << i << " of " << n;
+      EXPECT_LE(r.y + r.h, layout::kHeight) << i << " of " << n;
+      EXPECT_GT(r.h, 20) << i << " of " << n;
       if (i + 1 < n) {
         EXPECT_LT(r.y + r.h, Button(i + 1, n).y) << i << " of " << n;
       }

@@ -465,7 +465,8 @@ void Gui::BeginFrame(int screenW, int screenH, double dt, const Input& input) {
 
   // The pointer: queue the states this frame went through (merging repeats), give ImGui one.
   const Pointer& p = input.pointer();
-  const ImVec2 at(p.position.x, float(screenH_) - p.position.y);
+  // A cancelled touch leaves from nowhere, so that it ends on no button.
+  const ImVec2 at = p.cancelled ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(p.position.x, float(screenH_) - p.position.y);
   auto& queue = ctx_->pointer;
   const auto push = [&](bool down) {
     if (!queue.empty() && queue.back().down == down)
@@ -616,16 +617,17 @@ bool Gui::Covers(Vec2 point) const {
   return false;
 }
 
-bool Gui::Button(Rect r, const StyleRef& style, std::string_view text) {
+bool Gui::Button(Rect r, const StyleRef& style, std::string_view text, Vec2 reach) {
   drawn_.push_back({"button", r, style ? style->name : "", std::string(text)});
-  controls_.push_back(ToPixels(r));
+  const Rect touch = ToPixels({r.x - reach.x, r.y - reach.y, r.w + 2 * reach.x, r.h + 2 * reach.y});
+  controls_.push_back(touch);
   if (!inFrame_) return false;
   const Style& s = style ? *style : DefaultStyle();
   const Rect px = ToPixels(r);
-  if (!(px.w > 0) || !(px.h > 0)) return false;
+  if (!(px.w > 0) || !(px.h > 0) || !(touch.w > 0) || !(touch.h > 0)) return false;
   ImGui::SetCurrentContext(ctx_->imgui);
-  ImGui::SetCursorScreenPos(ImVec2(px.x, px.y));
-  const bool tapped = ImGui::InvisibleButton(NextId('b', r).c_str(), ImVec2(px.w, px.h));
+  ImGui::SetCursorScreenPos(ImVec2(touch.x, touch.y));
+  const bool tapped = ImGui::InvisibleButton(NextId('b', r).c_str(), ImVec2(touch.w, touch.h));
   // A GUI outside any screen (screen_ 0: no scene has started) guards nothing, and the first
   // screen no time: no screen came before it whose taps could fall through.
   const bool early = screen_ > 1 && touchBegan_ - screenStart_ < kTapGuard - 1e-9;

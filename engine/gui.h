@@ -69,7 +69,9 @@ class Gui {
 
   void Texture(Rect r, const PictureRef& picture);
   void Label(Rect r, std::string_view text, const StyleRef& style);
-  bool Button(Rect r, const StyleRef& style, std::string_view text = "");
+  // `reach` (reference units) widens where it takes touches on either side, and above and below,
+  // beyond its picture; what it draws and records stays at r.
+  bool Button(Rect r, const StyleRef& style, std::string_view text = "", Vec2 reach = {0, 0});
   // A single-line text field; returns the edited text. Typing stops at maxChars characters
   // (code points, never cutting a UTF-8 sequence); a longer text given to it stays as it is.
   // Tapping it gives it the keyboard; tapping elsewhere or Return takes it away.

@@ -39,7 +39,7 @@ void Input::Trace(double time, Vec2 at) {
 }
 
 void Input::BeginFrame(const std::vector<Event>& events, int screenHeight) {
-  pointer_.down = pointer_.up = false;
+  pointer_.down = pointer_.up = pointer_.cancelled = false;
   back_ = pause_ = false;
   edits_.clear();
   for (const Event& e : events) {
@@ -61,12 +61,20 @@ void Input::BeginFrame(const std::vector<Event>& events, int screenHeight) {
       case Event::Kind::Up:
         if (pointer_.held) {
           pointer_.up = true;
+          pointer_.cancelled = false;
           Trace(e.time, at);
           pointer_.before = trail_.front().at;
           pointer_.flickFrom = RunUpFrom(trail_);
         }
         pointer_.held = false;
         pointer_.position = at;
+        break;
+      case Event::Kind::Cancel:
+        if (pointer_.held) {
+          pointer_.up = pointer_.cancelled = true;
+          pointer_.before = pointer_.flickFrom = pointer_.position;
+        }
+        pointer_.held = false;
         break;
       case Event::Kind::Back:
         back_ = true;

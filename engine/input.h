@@ -11,7 +11,9 @@ namespace eng {
 
 // One input event, as the OS reports it: pixels from the top left.
 struct Event {
-  enum class Kind { Down, Move, Up, Back, Text, Key, Resize, Quit, Pause };
+  // Cancel: the system took the pointer's touch away (an app switch, a system gesture): it
+  // comes up where it last was, and what it began must not act on it.
+  enum class Kind { Down, Move, Up, Back, Text, Key, Resize, Quit, Pause, Cancel };
   double time = 0;  // seconds since start, unscaled
   Kind kind = Kind::Move;
   float x = 0, y = 0;  // Down, Move, Up: position; Resize: width and height
@@ -34,6 +36,7 @@ struct Pointer {
   bool down = false;  // went down in this frame
   bool up = false;    // came up in this frame
   bool held = false;  // is down at the end of this frame
+  bool cancelled = false;  // in a frame with `up`: the touch was cancelled, not lifted
   Vec2 position{0};
   // In a frame with `up`: where the pointer was Input::kLookBack seconds before it came up
   // (where it went down, if that was later). A flick is told by this, not by frames: touch

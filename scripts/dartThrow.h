@@ -8,7 +8,8 @@
 // pixels throws the dart with a fixed impulse, from where it was held when that flick began:
 // the flick only lets go, its length and speed (and the frame rate that samples it) move
 // nothing, so the dart lands behind the point it showed at rest. Lifting it after a rest, or
-// after moving it down or only sideways, puts the dart back. Three markers show the darts
+// after moving it down or only sideways, puts the dart back; so does a touch that the system
+// cancels (an app switch, a system gesture), however it moved. Three markers show the darts
 // still in hand.
 //
 // `Self` is the controller; its class-level `turn` and `flag` are the turn state the dart and
@@ -134,9 +135,12 @@ class DartThrow : public eng::Component, public Pausable {
     }
   }
 
-  // The pause button of the controller's GUI pass; stops time.
+  // The pause button of the controller's GUI pass; stops time. It takes touches a little beyond
+  // its picture: at least 44 CSS pixels a side on a phone's page of 412 x 915 (a 60-unit
+  // button is 31 x 43 there).
+  static constexpr eng::Vec2 kPauseReach{16, 6};
   void PauseButton(eng::Rect rect) {
-    if (eng::GuiNow().Button(rect, pauseBtn)) PauseStoppingTime();
+    if (eng::GuiNow().Button(rect, pauseBtn, "", kPauseReach)) PauseStoppingTime();
   }
 
   void PauseStoppingTime() {
@@ -155,9 +159,10 @@ class DartThrow : public eng::Component, public Pausable {
   struct Touch {
     bool down = false, up = false, held = false;
     eng::Vec3 at{0};  // screen pixels from the bottom left
-    bool flickedUp = false;  // at a lift: the finger was still moving up the screen
+    bool flickedUp = false;  // at a lift: the finger was still moving up the screen (never when cancelled)
     eng::Vec3 flickFrom{0};  // at a lift: where that last move up began
     bool roseSincePress = false;  // at a lift: the finger is higher than where it went down
+    bool cancelled = false;       // at a lift: the system took the touch away
   };
   Touch ReadPointer() {
     const eng::Pointer& p = eng::PointerNow();
@@ -170,8 +175,8 @@ class DartThrow : public eng::Component, public Pausable {
     if (p.down) pressY_ = p.position.y;
     const float rise = (p.position.y - p.before.y) * toReference;
     const bool rose = (p.position.y - pressY_) * toReference >= kFlickRise || rise > 0;
-    return {p.down, p.up, p.held, eng::Vec3(p.position.x, p.position.y, 0), p.up && rise >= kFlickRise,
-            eng::Vec3(p.flickFrom, 0), p.up && rose};
+    return {p.down, p.up, p.held, eng::Vec3(p.position.x, p.position.y, 0), p.up && !p.cancelled && rise >= kFlickRise,
+            eng::Vec3(p.flickFrom, 0), p.up && rose, p.cancelled};
   }
 
   // Pick-up, put-back, throw, hold: three checks on the primary pointer, in this order.
@@ -190,7 +195,7 @@ class DartThrow : public eng::Component, public Pausable {
       const bool inHand = Self::flag;
       if (!t.flickedUp && Self::turn <= 3) {
         PutBack();
-        if (inHand && t.roseSincePress) throwCoach::PutBackAfterRise();
+        if (inHand && t.roseSincePress && !t.cancelled) throwCoach::PutBackAfterRise();
       } else if (t.flickedUp && Self::turn <= 3) {
         Throw(t.flickFrom);
         if (inHand) throwCoach::Thrown();

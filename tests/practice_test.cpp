@@ -221,6 +221,47 @@ TEST_F(Practice, WhereAFlickLandsDependsOnlyOnTheRestItLeftFrom) {
   EXPECT_GE(same * 100, throws * 95) << same << " of " << throws << " in the region of the shortest flick:" << differing;
 }
 
+// A touch the system takes away (an app switch, a system gesture: "cancel") never throws and
+// presses nothing: a dart it held goes back, a dart it caught in flight too, and the next
+// touch plays as ever.
+TEST_F(Practice, ACancelledTouchPutsTheDartBackAndPressesNothing) {
+  using K = eng::Event::Kind;
+  const auto at = [](K k, eng::Vec2 p, double t) {
+    eng::Event e = test::Ev(k, p.x, p.y);
+    e.time = t;
+    return e;
+  };
+  struct Case {
+    const char* what;
+    bool catchInFlight;  // a dart is thrown first and caught by the touch
+    bool onPause;        // the touch begins on the pause button
+    bool inTheFlicksFrame;  // the cancel arrives with the flick's last move
+  };
+  const Case cases[] = {{"mid-flick", false, false, false},
+                        {"with the flick's last move", false, false, true},
+                        {"a dart caught in flight", true, false, false},
+                        {"on the pause button", false, true, false}};
+  for (const Case& k : cases) {
+    Start();
+    g->Settle();
+    const eng::Vec2 aim = AimAt("T20");
+    if (k.catchInFlight) g->Throw(aim), g->Frames(3);
+    const eng::Vec2 from = k.onPause ? g->Pixels(layout::Centre(layout::practice::kPauseButton)) : aim;
+    const double cancelAt = k.inTheFlicksFrame ? 0.348 : 0.36;
+    g->Play({at(K::Down, from, 0), at(K::Move, from - eng::Vec2(0, 30), 0.316), at(K::Move, from - eng::Vec2(0, 60), 0.348),
+             at(K::Cancel, {0, 0}, cancelAt)});
+    g->Seconds(1);
+    EXPECT_EQ(practiceGameScript::turn, 0) << k.what;
+    EXPECT_FALSE(practiceGameScript::flag) << k.what;
+    EXPECT_EQ(g->Find("dartClone1"), nullptr) << k.what;
+    EXPECT_TRUE(MarkerShown(1)) << k.what;
+    EXPECT_EQ(c().score, 301) << k.what;
+    EXPECT_FALSE(g->Logged("*** Game Paused ***")) << k.what;
+    ThrowAt("T20");
+    EXPECT_EQ(c().score, 241) << k.what << ": the next touch throws";
+  }
+}
+
 TEST_F(Practice, TapAndDragThatComesToRestPutBack) {
   Start();
   g->Tap(400, 700);
@@ -392,6 +433,37 @@ TEST_F(Practice, ThePauseButtonStopsTimeUntilResume) {
   Land();
   EXPECT_TRUE(g->Logged("Triple 20"));
   EXPECT_EQ(c().score, 241);
+}
+
+// On a phone's page (412 x 915), a finger within 22 pixels of the pause button's middle, up,
+// down or to either side, pauses: a target of 44 pixels, though its picture is 31 x 43. Its
+// picture and its recorded rectangle stay where they were; a touch well beside it takes a dart.
+TEST_F(Practice, ThePauseButtonTakesTouchesALittleBeyondItsPicture) {
+  Start(60, false, {412, 915});
+  const eng::Vec2 middle = g->Pixels(layout::Centre(layout::practice::kPauseButton));
+  struct Case {
+    eng::Vec2 offset;  // screen pixels from the middle
+    bool pauses;
+  };
+  const Case cases[] = {{{-21.9f, 0}, true}, {{21.9f, 0}, true}, {{0, -21.9f}, true}, {{0, 21.9f}, true},
+                        {{-21.9f, -21.9f}, true}, {{-40, 0}, false}, {{0, 40}, false}};
+  for (const Case& k : cases) {
+    g->Load("practiceGame");
+    g->Frame();
+    g->Settle();
+    g->log.clear();
+    const eng::Vec2 at = middle + k.offset;
+    g->Tap(at.x, at.y);
+    g->Frame();
+    EXPECT_EQ(g->Logged("*** Game Paused ***"), k.pauses) << k.offset.x << ", " << k.offset.y;
+    EXPECT_EQ(g->Logged("turn++"), !k.pauses) << k.offset.x << ", " << k.offset.y;
+  }
+  g->Load("practiceGame");
+  g->Frames(2);
+  bool recorded = false;
+  for (const eng::GuiRecord& r : g->engine.gui.drawn())
+    recorded |= r.style == "pauseBtn" && r.rect == layout::practice::kPauseButton;
+  EXPECT_TRUE(recorded);
 }
 
 TEST_F(Practice, TheBackKeyPausesWithoutStoppingTime) {

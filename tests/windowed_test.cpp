@@ -29,7 +29,7 @@ TEST(WindowedRunner, PlaysAReplayRecordsItQuitsAndWritesTheLastFrame) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = fs::temp_directory_path() / ("darts_windowed_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  const std::string replay = "0.10 down 20 30\n0.15 move 25 35\n0.20 up 25 35\n0.25 back\n0.40 quit\n";
+  const std::string replay = "0.10 down 20 30\n0.15 move 25 35\n0.20 up 25 35\n0.25 back\n0.30 down 40 50\n0.35 cancel\n0.40 quit\n";
   std::ofstream(dir / "in.txt") << replay;
   // --quit-after is only a guard: the replay's quit ends the run.
   const std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 640x960x24' " + std::string(DARTS_BINARY) +

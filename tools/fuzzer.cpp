@@ -291,10 +291,13 @@ class Player {
       At(f, Event::Kind::Up, x, y);
     } else if (kind == 8) {  // a put-back: lifted without moving up
       At(f, Event::Kind::Up, x, y + r_.Range(0.f, 30.f));
-    } else {  // a lift in the next frame
+    } else {  // a lift in the next frame, or the system cancelling the touch there
       y -= r_.Range(15.f, 80.f);
       At(f, Event::Kind::Move, x, y);
-      At(f + 1, Event::Kind::Up, x, y);
+      if (r_.Range(0, 2))
+        At(f + 1, Event::Kind::Up, x, y);
+      else
+        At(f + 1, Event::Kind::Cancel);
     }
     At(f + r_.Range(20, 70), Event::Kind::Move, x, y);  // watch it fly and land
   }

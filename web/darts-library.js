@@ -67,6 +67,11 @@ mergeInto(LibraryManager.library, {
     return dartsGive(Module.darts && Module.darts.takeFont(), size);
   },
 
+  // Whether the touch with this identifier was cancelled (asked once as it comes up).
+  darts_web_touch_cancelled: function (id) {
+    return Module.darts && Module.darts.touchCancelled(id) ? 1 : 0;
+  },
+
   darts_web_scene: function (name) {
     if (Module.darts) Module.darts.scene(UTF8ToString(name));
   },

@@ -243,9 +243,17 @@
   var wantText = false;
   var preFocus = 0;          // frames the input stays focused by a touch before the game asks
   var font = null;           // the whole font's bytes, until the game takes them
+  var cancelledTouches = new Set();  // identifiers of touches cancelled, until the game asks
 
   Module.darts = {
     takeEvent: function () { return queue.shift(); },
+
+    // SDL reports a cancelled touch as a lift; the game asks here which it was.
+    touchCancelled: function (id) {
+      var was = cancelledTouches.has(id);
+      cancelledTouches.delete(id);
+      return was;
+    },
 
     frameDone: function (ms, wants, rects) {
       var now = performance.now();
@@ -345,6 +353,12 @@
   document.addEventListener('touchmove', stop, { passive: false });
   canvas.addEventListener('touchstart', stop, { passive: false });
   canvas.addEventListener('touchend', stop, { passive: false });  // no emulated mouse after a tap
+  // A touch the browser takes away (a system gesture, an app switch) never throws: the game
+  // hears of it as a cancel. SDL sees the same touches (those that began on the canvas) and
+  // reports each as a lift, at which the game asks.
+  canvas.addEventListener('touchcancel', function (e) {
+    Array.from(e.changedTouches).forEach(function (t) { cancelledTouches.add(t.identifier); });
+  });
   ['gesturestart', 'gesturechange', 'gestureend', 'dblclick', 'contextmenu', 'selectstart']
       .forEach(function (t) { document.addEventListener(t, stop, { passive: false }); });
 

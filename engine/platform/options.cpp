@@ -233,6 +233,8 @@ bool ParseReplay(const std::string& text, std::vector<Event>* out, std::string* 
       e.x = float(w), e.y = float(h);
     } else if (kind == "back") {
       e.kind = Event::Kind::Back;
+    } else if (kind == "cancel") {
+      e.kind = Event::Kind::Cancel;
     } else if (kind == "quit") {
       e.kind = Event::Kind::Quit;
     } else if (kind == "pause") {
@@ -267,6 +269,7 @@ std::string FormatEvent(const Event& e) {
     case Event::Kind::Up: xy("up"); break;
     case Event::Kind::Resize: xy("resize"); break;
     case Event::Kind::Back: s += "back"; break;
+    case Event::Kind::Cancel: s += "cancel"; break;
     case Event::Kind::Quit: s += "quit"; break;
     case Event::Kind::Pause: s += "pause"; break;
     case Event::Kind::Key: s += "key " + e.text; break;

@@ -256,8 +256,18 @@ class WindowedRun {
     events_.push_back(std::move(e));
   }
 
+  // The pointer's touch or press is taken away without a lift (the window lost the keyboard
+  // or went out of sight: an app switch, a system gesture): what it held is put back, and the
+  // rest of its events are not the pointer's.
+  void CancelPointer(double t) {
+    if (!fingerDown_ && !mouseDown_) return;
+    fingerDown_ = mouseDown_ = false;
+    Push(t, Event::Kind::Cancel);
+  }
+
   // The frame's OS events. The pointer is the left mouse button or the first finger down,
-  // never both at once; synthetic mouse events made from touches are dropped.
+  // never both at once: other fingers are not seen while it is down, and synthetic mouse
+  // events made from touches are dropped.
   void Poll(double t) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -287,11 +297,26 @@ class WindowedRun {
           Push(t, Event::Kind::Down, ev.tfinger.x * float(drawW_), ev.tfinger.y * float(drawH_));
           break;
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
+        case SDL_FINGERUP: {
+#ifdef __EMSCRIPTEN__
+          // The page tells a touchcancel from a lift (SDL reports both as a lift); asked of every
+          // finger that comes up, so that it forgets each cancel once.
+          const bool cancelled = ev.type == SDL_FINGERUP && WebTouchCancelled(int64_t(ev.tfinger.fingerId));
+#else
+          const bool cancelled = false;
+#endif
           if (!fingerDown_ || ev.tfinger.touchId != touchId_ || ev.tfinger.fingerId != fingerId_) break;
+          if (cancelled) {
+            CancelPointer(t);
+            break;
+          }
           if (ev.type == SDL_FINGERUP) fingerDown_ = false;
           Push(t, ev.type == SDL_FINGERUP ? Event::Kind::Up : Event::Kind::Move, ev.tfinger.x * float(drawW_),
                ev.tfinger.y * float(drawH_));
+          break;
+        }
+        case SDL_APP_WILLENTERBACKGROUND:
+          CancelPointer(t);
           break;
         case SDL_KEYDOWN:
           if (const char* name = EditingKey(ev.key.keysym.sym)) Push(t, Event::Kind::Key, 0, 0, name);
@@ -304,6 +329,10 @@ class WindowedRun {
           Push(t, Event::Kind::Text, 0, 0, ev.text.text);
           break;
         case SDL_WINDOWEVENT:
+          // Out of sight or without the keyboard: the held touch or press is taken away.
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
+              ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            CancelPointer(t);
 #ifndef __EMSCRIPTEN__  // the page says when it is hidden (web_runner.cpp)
           // Out of sight: a game in play pauses (the event is recorded, so replays do the same).
           if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {

@@ -25,6 +25,7 @@ void darts_web_scene(const char* name);
 void darts_web_closed();
 void darts_web_failed(int exitCode);
 void darts_web_want_font();
+int darts_web_touch_cancelled(double id);
 unsigned char* darts_web_take_font(int* size);
 }
 
@@ -72,6 +73,8 @@ void WebAttach(Engine& engine) {
   });
   std::fprintf(stderr, "settings: vol=%d\n", engine.settings.GetInt("vol"));
 }
+
+bool WebTouchCancelled(int64_t fingerId) { return darts_web_touch_cancelled(double(fingerId)) != 0; }
 
 void WebPoll(double t, std::vector<Event>* events) {
   if (fontAsked && FullFontBytes().empty()) {

@@ -33,6 +33,10 @@ void WebKeepSettings();
 // standard error ("settings: vol=N").
 void WebAttach(Engine& engine);
 
+// Whether the page saw the touch of this finger (SDL's finger id, the touch's identifier)
+// cancelled rather than lifted; asked once for each finger that comes up, it then forgets it.
+bool WebTouchCancelled(int64_t fingerId);
+
 // Appends the page's events of this frame (back gestures, typed text, editing keys, the page
 // hidden) at time t.
 void WebPoll(double t, std::vector<Event>* events);

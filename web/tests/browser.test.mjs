@@ -352,6 +352,73 @@ test('practice 301 by touch: one dart a touch, a flick into the board, pause and
     await p.waitFor('turn++', { from: mark });
   }));
 
+// Touches through the DevTools protocol, at CSS pixels [x, y, id]: a start or a move lists every
+// finger on the glass, an end the fingers that leave it; a cancel takes them all away.
+async function touches(p, type, points) {
+  const s = await p.cdp();
+  await s.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y, id]) => ({ x, y, id })) });
+}
+
+test('touches as a phone sends them: a cancelled flick puts the dart back, a second finger changes nothing', LIMIT, () =>
+  withGame(PHONE_1X, async (p) => {
+    await startPractice(p);
+    const since = (mark, match) => p.since(mark).filter((l) => (typeof match === 'string' ? l.text === match : match.test(l.text))).length;
+    const [x, y] = boardSpot(p);
+    const wait = (ms) => p.page.waitForTimeout(ms);
+
+    // A touch cancelled mid-flick (the home gesture is a swipe up): the dart goes back, nothing
+    // is thrown; the next touch picks up a dart and throws it.
+    let mark = p.mark();
+    await touches(p, 'touchStart', [[x, y, 0]]);
+    await wait(150);
+    await touches(p, 'touchMove', [[x, y - 10, 0]]);
+    await wait(16);
+    await touches(p, 'touchMove', [[x, y - 30, 0]]);
+    await wait(16);
+    await touches(p, 'touchCancel', []);
+    await wait(1000);
+    assert.equal(since(mark, HIT), 0, 'a cancelled touch throws nothing');
+    await p.touchDown(x, y);
+    await p.flickUp(x, y);
+    await p.waitFor(HIT, { from: mark, timeout: 5000 });
+    assert.equal(since(mark, 'turn++'), 2, 'the cancelled dart went back: the next touch picked up its own');
+
+    // A second finger taps the pause button while the first holds a dart: no pause, the dart
+    // stays held, and the first finger throws it.
+    mark = p.mark();
+    const [px, py] = p.css(715, 300);
+    await touches(p, 'touchStart', [[x + 30, y, 0]]);
+    await wait(150);
+    await touches(p, 'touchStart', [[x + 30, y, 0], [px, py, 1]]);
+    await wait(80);
+    await touches(p, 'touchEnd', [[px, py, 1]]);
+    await wait(150);
+    await touches(p, 'touchMove', [[x + 30, y - 20, 0]]);
+    await wait(16);
+    await touches(p, 'touchEnd', [[x + 30, y - 20, 0]]);
+    await p.waitFor(HIT, { from: mark, timeout: 5000 });
+    assert.equal(since(mark, 'turn++'), 1);
+    assert.equal(since(mark, '*** Game Paused ***'), 0, 'the second finger pressed no button');
+
+    // A flick while a second finger rests on the glass throws, and that finger's lift does
+    // nothing.
+    mark = p.mark();
+    const [x2, y2] = boardSpot(p, -250);
+    await touches(p, 'touchStart', [[x - 30, y, 0]]);
+    await wait(150);
+    await touches(p, 'touchStart', [[x - 30, y, 0], [x2, y2, 1]]);
+    await wait(150);
+    await touches(p, 'touchMove', [[x - 30, y - 20, 0], [x2, y2, 1]]);
+    await wait(16);
+    await touches(p, 'touchEnd', [[x - 30, y - 20, 0]]);
+    await p.waitFor(HIT, { from: mark, timeout: 5000 });
+    await wait(200);
+    await touches(p, 'touchEnd', [[x2, y2, 1]]);
+    await wait(500);
+    assert.equal(since(mark, 'turn++'), 1);
+    assert.equal(since(mark, HIT), 1);
+  }));
+
 // tools/aim-search prints the release points (reference pixels of the 800 x 1280 layout from
 // the top left) that the native tests find in the same scenes; the held dart's offset scales
 // with the screen, so they hold on a canvas of any size. This one is 400 x 640 pixels, a quarter

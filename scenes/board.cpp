@@ -24,6 +24,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
+// A landed dart: how opaque its shaft and flights are (of 255), and how far up its axis from
+// the point the ring around the point lies (metres of the model).
+constexpr uint32_t kLandedAlpha = 80;
+constexpr float kLandedRingZ = 3e-3f;
 
 // Index of the sector (0 = the 20 at the top, clockwise) that holds each number 1..20.
 int SectorOf(int number) {
@@ -654,8 +658,10 @@ eng::Mesh BoardMesh(int textureSize) {
   return b.mesh;
 }
 
-eng::Mesh DartMesh(uint32_t flightColor) {
+eng::Mesh DartMesh(uint32_t flightColor, bool landed) {
   constexpr int kSides = 16;
+  // In the board, the parts behind the barrel let the board show through.
+  const auto behind = [landed](uint32_t color) { return landed ? (color & 0x00ffffffu) | kLandedAlpha << 24 : color; };
   const uint32_t steel = eng::Rgba(200, 203, 209);
   const uint32_t tungsten = eng::Rgba(150, 153, 160);
   const uint32_t knurlDark = eng::Rgba(72, 74, 80);
@@ -680,11 +686,11 @@ eng::Mesh DartMesh(uint32_t flightColor) {
   // Shaft: 35 mm with a collar and a coloured top.
   lathe(2.4f, 75, 2.7f, 76.5f, steel);
   lathe(2.7f, 76.5f, 2.7f, 79, steel);
-  lathe(2.7f, 79, 2.1f, 80.5f, shaft);
-  lathe(2.1f, 80.5f, 2.0f, 108, shaft);
-  lathe(2.0f, 108, 2.4f, 110, accent);
-  lathe(2.4f, 110, 2.4f, 112, accent);
-  b.Disc(2.4e-3f, 112e-3f, 1, accent, kSides);
+  lathe(2.7f, 79, 2.1f, 80.5f, behind(shaft));
+  lathe(2.1f, 80.5f, 2.0f, 108, behind(shaft));
+  lathe(2.0f, 108, 2.4f, 110, behind(accent));
+  lathe(2.4f, 110, 2.4f, 112, behind(accent));
+  b.Disc(2.4e-3f, 112e-3f, 1, behind(accent), kSides);
 
   // Flights: two crossed vanes, four wings, each a thin slab so that both sides light right.
   constexpr float kHalfThick = 0.15e-3f;
@@ -696,8 +702,31 @@ eng::Mesh DartMesh(uint32_t flightColor) {
     for (float s : {1.0f, -1.0f}) {
       std::vector<eng::Vec3> pts;
       for (auto w : wing) pts.push_back(out * w.x + eng::Vec3(0, 0, w.y) + side * (s * kHalfThick));
-      b.Polygon(pts, side * s, s > 0 ? flightColor : Scale(flightColor, 0.9f));
+      b.Polygon(pts, side * s, behind(s > 0 ? flightColor : Scale(flightColor, 0.9f)));
     }
+  }
+
+  // In the board: a white ring edged in black around the point, just clear of the face (the
+  // dart stands in it at up to 30 degrees), facing back along the dart to the thrower. The
+  // region it scored shows inside it, whatever its colour.
+  if (landed) {
+    constexpr int kRingSides = 32;
+    const auto ring = [&](float r0, float r1, uint32_t color) {
+      const uint32_t first = uint32_t(b.mesh.vertices.size());
+      for (int k = 0; k < kRingSides; ++k) {
+        const double a = 2 * kPi * k / kRingSides;
+        const eng::Vec3 dir{float(std::cos(a)), float(std::sin(a)), 0};
+        b.Add(dir * r0 + eng::Vec3(0, 0, kLandedRingZ), {0, 0, 1}, color);
+        b.Add(dir * r1 + eng::Vec3(0, 0, kLandedRingZ), {0, 0, 1}, color);
+      }
+      for (int k = 0; k < kRingSides; ++k) {
+        const uint32_t a0 = first + 2 * k, c0 = first + 2 * ((k + 1) % kRingSides);
+        b.Quad(a0, c0, c0 + 1, a0 + 1);
+      }
+    };
+    ring(2.6e-3f, 3.2e-3f, eng::Rgba(16, 16, 20));
+    ring(3.2e-3f, 4.4e-3f, eng::Rgba(255, 255, 255));
+    ring(4.4e-3f, 5.0e-3f, eng::Rgba(16, 16, 20));
   }
   return b.mesh;
 }

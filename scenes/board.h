@@ -85,8 +85,10 @@ glm::vec2 BoardUV(glm::vec2 p);
 eng::Mesh BoardMesh(int textureSize = 2048);
 
 // A dart pointing along -z, its tip at the origin, about 150 mm long; flights in `flightColor`
-// (RGBA, red in the lowest byte, as eng::Rgba).
-eng::Mesh DartMesh(uint32_t flightColor);
+// (RGBA, red in the lowest byte, as eng::Rgba). `landed`: the look of a dart in the board,
+// which must not hide what it scored: its shaft and flights see-through, and a ring around
+// its point.
+eng::Mesh DartMesh(uint32_t flightColor, bool landed = false);
 
 // A turn marker: a 40 mm disc, 4 mm thick, centred on the origin, its face toward -z showing
 // a dart.

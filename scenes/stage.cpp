@@ -58,11 +58,13 @@ constexpr float kRegionThickness = 0.01f;
 
 // What every stage is made of, made once and kept (and made ahead, in the menus, by
 // PrepareStageAhead): the meshes, the dart's sound and the colliders' shapes.
-eng::MeshRef DartMeshOf(uint32_t flightColor) {
-  static std::vector<std::pair<uint32_t, eng::MeshRef>> made;  // a few flight colours
-  for (const auto& [color, mesh] : made)
-    if (color == flightColor) return mesh;
-  return made.emplace_back(flightColor, std::make_shared<const eng::Mesh>(DartMesh(flightColor))).second;
+// The dart of a flight colour, in the air or (`landed`) in the board.
+eng::MeshRef DartMeshOf(uint32_t flightColor, bool landed = false) {
+  static std::vector<std::pair<uint64_t, eng::MeshRef>> made;  // a few flight colours, two looks each
+  const uint64_t key = uint64_t(flightColor) << 1 | uint64_t(landed);
+  for (const auto& [k, mesh] : made)
+    if (k == key) return mesh;
+  return made.emplace_back(key, std::make_shared<const eng::Mesh>(DartMesh(flightColor, landed))).second;
 }
 
 const eng::ClipRef& DartHitSound() {
@@ -95,9 +97,9 @@ const std::vector<eng::Shape>& RegionShapes() {
 }
 
 eng::Prefab DartPrefab(uint32_t flightColor) {
-  eng::MeshRef mesh = DartMeshOf(flightColor);
+  eng::MeshRef mesh = DartMeshOf(flightColor), landed = DartMeshOf(flightColor, true);
   const eng::ClipRef& hit = DartHitSound();
-  return [mesh, hit](eng::Object& o) {
+  return [mesh, landed, hit](eng::Object& o) {
     o.mesh = mesh;
     o.scale = eng::Vec3(kDartScale);
     // The collider is the point: the region that scores is the one the point strikes.
@@ -110,7 +112,9 @@ eng::Prefab DartPrefab(uint32_t flightColor) {
     o.scene().physics().Add(o, body);
     o.Add<eng::AudioSource>().loop = false;
     o.Add<Dart>().hitAudio = hit;
-    o.Add<DartFlight>();
+    auto& flight = o.Add<DartFlight>();
+    flight.inAir = mesh;
+    flight.inBoard = landed;
   };
 }
 
@@ -153,10 +157,11 @@ void PrepareStageAhead() {
     co_await eng::NextStep();
     Wall();
     co_await eng::NextStep();
-    for (uint32_t flights : {art::kDartFlights1, art::kDartFlights2}) {
-      DartMeshOf(flights);
-      co_await eng::NextStep();
-    }
+    for (uint32_t flights : {art::kDartFlights1, art::kDartFlights2})
+      for (bool landed : {false, true}) {
+        DartMeshOf(flights, landed);
+        co_await eng::NextStep();
+      }
     DartHitSound();
     co_await eng::NextStep();
     for (size_t i = 0; i < RegionShapes().size(); ++i)

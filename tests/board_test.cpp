@@ -347,6 +347,19 @@ TEST(DartMesh, PointsAlongMinusZFromItsTip) {
   EXPECT_NEAR(maxZ, 0.150f, 0.005f);
   EXPECT_TRUE(flights);
 
+  // In the board: the same dart with its shaft and flights see-through and its barrel and point
+  // solid, and a white ring around the point, clear of it and close to the board.
+  eng::Mesh landed = game::DartMesh(blue, true);
+  ExpectWellFormed(landed, "landed dart");
+  bool ring = false;
+  for (const auto& v : landed.vertices) {
+    const float z = v.position.z, r = glm::length(glm::vec2(v.position));
+    if (z > 0.081f) EXPECT_LT(v.color >> 24, 128u) << "the shaft and flights at " << z;
+    if (z > 0.001f && z < 0.075f && r < 0.004f) EXPECT_EQ(v.color >> 24, 255u) << "the barrel at " << z;
+    ring |= v.color == eng::Rgba(255, 255, 255) && z < 0.005f && r > 0.003f && r < 0.005f;
+  }
+  EXPECT_TRUE(ring);
+
   eng::Mesh marker = game::MarkerMesh();
   ExpectWellFormed(marker, "marker");
   for (const auto& v : marker.vertices) EXPECT_LE(glm::length(v.position), 0.021f);

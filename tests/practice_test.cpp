@@ -262,6 +262,27 @@ TEST_F(Practice, ACancelledTouchPutsTheDartBackAndPressesNothing) {
   }
 }
 
+// A dart in the board lets the region it scored show (see-through flights, a ring at its
+// point); held and in the air it is a plain dart.
+TEST_F(Practice, ALandedDartTakesItsLookInTheBoard) {
+  Start();
+  const auto seeThrough = [](const eng::Object* d) {
+    for (const eng::Vertex& v : d->mesh->vertices)
+      if (v.color >> 24 < 255) return true;
+    return false;
+  };
+  const eng::Vec2 aim = AimAt("3");
+  g->Down(aim.x, aim.y);
+  EXPECT_FALSE(seeThrough(Dart(1))) << "held";
+  g->Frame({test::Ev(eng::Event::Kind::Move, aim.x, aim.y - 20), test::Ev(eng::Event::Kind::Up, aim.x, aim.y - 20)});
+  g->Frames(3);
+  EXPECT_FALSE(seeThrough(Dart(1))) << "in the air";
+  Land();
+  g->Frame();
+  ASSERT_TRUE(g->Logged("you got 3pts"));
+  EXPECT_TRUE(seeThrough(Dart(1))) << "in the board";
+}
+
 TEST_F(Practice, TapAndDragThatComesToRestPutBack) {
   Start();
   g->Tap(400, 700);

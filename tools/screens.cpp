@@ -64,15 +64,15 @@ void Throw(eng::Engine& e, float fx, float fy) {
   Frames(e, 40);
 }
 
-// Throws from the finger that holds a dart over the middle of a region: with this game's aim
-// the dart lands straight behind where it is held.
+// Throws from the finger that holds a dart over the middle of a region, flicked up from there:
+// with this game's aim the dart lands straight behind where it was held.
 void ThrowAt(eng::Engine& e, const std::string& region, int frames) {
   const eng::Vec3 board = e.scene().Find("board")->position();
   const glm::vec2 onBoard = glm::vec2(board) + game::RegionCentre(region) * game::kBoardScale;
   const eng::Vec2 f = test::Aims::FingerFor(e, {onBoard, game::kPracticeHoldPlaneZ});
-  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, f.x, f.y + 24)});
-  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Move, f.x, f.y)});
-  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Up, f.x, f.y)});
+  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Down, f.x, f.y)});
+  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Move, f.x, f.y - 24)});
+  e.Frame(1.0 / 60, {Ev(eng::Event::Kind::Up, f.x, f.y - 24)});
   Frames(e, frames);
 }
 
@@ -160,6 +160,11 @@ int main(int argc, char** argv) {
          auto& c = *e.scene().FindComponent<practiceGameScript>();
          c.score = c.preScore = 40;
          ThrowAt(e, "T20", 30);
+       }},
+      // Darts landed in the treble 20, the single 3 and the bull: each shows what it scored.
+      {"landed", "practiceGame",
+       [](eng::Engine& e, int, int) {
+         for (const char* region : {"T20", "3", "Inner Bull"}) ThrowAt(e, region, 30);
        }},
       {"paused", "practiceGame", [](eng::Engine& e, int, int) { Tap(e, layout::practice::kPauseButton); }},
       {"pvp", "pVp",

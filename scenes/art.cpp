@@ -305,9 +305,10 @@ void Title(Canvas& c, const Screen& s, std::string_view text, float y, float cap
   c.Fill(Local({{0, -1}, {1, 0}, {0, 1}, {-1, 0}}, m, d), pal::kGold);
 }
 
-// The game's name, small, at the foot of a menu screen.
+// The game's name, small, at the foot of a menu screen, in the band from kFooterTop down.
+constexpr float kFooterTop = 1180;
 void Footer(Canvas& c, const Screen& s, std::string_view text = texts::Of(texts::T::Title)) {
-  Vec2 m = s.P(400, 1205);
+  Vec2 m = s.P(400, kFooterTop + 25);
   float half = TextWidth(text, s.S(22), 0.35f) / 2 + s.S(24);
   DrawText(c, text, Box::Centered(m, 2 * half, s.S(40)), TextLook{.size = s.S(22), .tracking = 0.35f, .color = Alpha(pal::kGold, 0.55f)});
   for (float side : {-1.f, 1.f}) {
@@ -777,7 +778,8 @@ void MenuBackdrop(Canvas& c, std::string_view title, std::span<const eng::Rect> 
     Medallion(c, p, r);
     icon(i, p, r * 0.9f);
   }
-  Footer(c, s);
+  // The footer, unless the buttons reach down into its band.
+  if (buttons.empty() || buttons.back().y + buttons.back().h < kFooterTop) Footer(c, s);
 }
 
 Paint CreamPaint(Vec2 c, float r) { return Paint::Vertical(c.y - r * 0.5f, pal::kCream, c.y + r * 0.5f, Hex(0xf1d9a6)); }

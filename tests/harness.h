@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,20 @@ inline void SetFlags(games::Mode mode, const games::Type& type) {
   games::ChooseNothing();
   games::Choose(mode);
   games::Choose(type);
+}
+// The flags that play a scene's game (scripts/games.h): `mode` if given, else the game's last
+// mode (two players rather than practice), and the last type of its kind (301 rather than 501).
+// Null, and nothing chosen, when the scene is no game's.
+inline const games::Game* SetFlagsFor(std::string_view scene, std::optional<games::Mode> mode = {}) {
+  games::ChooseNothing();
+  const games::Game* g = games::OfScene(scene);
+  if (!g) return nullptr;
+  for (games::Mode m : games::kModes)
+    if (g->modes.Has(m)) games::Choose(m);
+  if (mode) games::Choose(*mode);
+  for (const games::Type& t : games::Types())
+    if (t.kind == g->kind) games::Choose(t);
+  return g;
 }
 
 // ---- Events ----

@@ -21,14 +21,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: aim-search [SCENE [WxH]]\n");
     return 2;
   }
-  // The mode that plays the scene, so that the dart finds its controller.
-  test::Mode mode{.is301 = true};
-  if (scene == "practiceGame") mode.practice = true;
-  else if (scene == "pVp" || scene == "pvp") mode.pvp = true;
-  else if (scene == "pVb" || scene == "pvb") mode.pvb = true;
-  else if (scene == "cricket") mode = {.pvp = true, .cricket = true};
-  else if (scene == "cricVbot") mode = {.pvb = true, .cricket = true};
-  test::SetFlags(mode);
+  // The mode and type that play the scene, so that the dart finds its controller.
+  if (!test::SetFlagsFor(scene)) {
+    std::fprintf(stderr, "aim-search: %s is no game's scene\n", scene.c_str());
+    return 2;
+  }
 
   test::Game g(w, h);
   g.Load(scene);

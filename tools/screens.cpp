@@ -33,18 +33,10 @@ struct Shot {
   std::optional<games::Mode> mode = {};  // the game's mode, when the shot needs another
 };
 
-// The flags a shot is taken under (scripts/games.h): its game's last mode and the last type of
-// its kind (two players rather than practice, 301); outside the matches, as for the practice
-// game.
+// The flags a shot is taken under: those that play its scene's game (test::SetFlagsFor);
+// outside the matches, those of the practice game.
 void ChooseFor(const Shot& s) {
-  const games::Game* g = games::OfScene(s.scene);
-  if (!g) g = &games::All()[0];
-  games::ChooseNothing();
-  for (games::Mode m : games::kModes)
-    if (g->modes.Has(m)) games::Choose(m);
-  if (s.mode) games::Choose(*s.mode);
-  for (const games::Type& t : games::Types())
-    if (t.kind == g->kind) games::Choose(t);
+  if (!test::SetFlagsFor(s.scene, s.mode)) test::SetFlagsFor(games::All()[0].scene);
 }
 
 void Frames(eng::Engine& e, int n) {

@@ -95,6 +95,16 @@ class Engine {
 
   void RecordSound(const Clip& clip, float volume);
 
+  // A short pulse of the device's vibration (a dart landing), `milliseconds` long: the
+  // windowed runner's SDL haptic device where there is one, navigator.vibrate in the browser,
+  // nothing headless. Counted for tests; not part of the dump.
+  void Vibrate(int milliseconds) {
+    ++vibrations_;
+    if (vibrator) vibrator(milliseconds);
+  }
+  std::function<void(int milliseconds)> vibrator;
+  int vibrations() const { return vibrations_; }
+
   // Work spread over the frames (a long synthesis that must not stall one): `step` does a
   // little each call and returns true once it is done. A job is queued once per `key`; the
   // jobs take turns, but a job queued First (what a coming screen needs before it is shown)
@@ -127,6 +137,7 @@ class Engine {
   std::string pendingLoad_;
   int screenW_, screenH_;
   bool quitRequested_ = false;
+  int vibrations_ = 0;
   bool resizeReported_ = false;
   int64_t sceneLoads_ = 0;
   std::vector<SoundRecord> sounds_;

@@ -1147,11 +1147,14 @@ eng::StyleRef MatchNameStyle(std::string name, uint32_t color, eng::Align align)
   return s;
 }
 
-eng::StyleRef CallStyle(std::string name) {
-  return TextStyle(std::move(name), 64, eng::Rgba(246, 196, 58), eng::Align::Center);
+eng::StyleRef CallStyle(std::string name, bool narrow) {
+  return TextStyle(std::move(name), narrow ? 64 : 76, eng::Rgba(246, 196, 58), eng::Align::Center);
 }
 eng::StyleRef TurnStyle(std::string name) {
-  return TextStyle(std::move(name), 40, eng::Rgba(247, 236, 211), eng::Align::Center);
+  return TextStyle(std::move(name), 42, eng::Rgba(247, 236, 211), eng::Align::Center);
+}
+eng::StyleRef CelebrateStyle(std::string name) {
+  return TextStyle(std::move(name), 120, eng::Rgba(255, 214, 90), eng::Align::Center);
 }
 eng::StyleRef CoachStyle(std::string name) {
   return TextStyle(std::move(name), 42, eng::Rgba(247, 236, 211), eng::Align::Center);

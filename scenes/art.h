@@ -153,14 +153,22 @@ eng::StyleRef MatchNameStyle(std::string name, uint32_t color, eng::Align align 
 eng::StyleRef NameFieldStyle(std::string name = "textStyle");
 // Below the board in every game: what a dart did (big, gold), the turn's total or a bust's
 // score (smaller, cream), and the coach for a new player (cream).
-eng::StyleRef CallStyle(std::string name = "callText");
+eng::StyleRef CallStyle(std::string name = "callText", bool narrow = false);  // narrow: over the board
 eng::StyleRef TurnStyle(std::string name = "turnText");
 eng::StyleRef CoachStyle(std::string name = "coachText");
+// A turn of 100 or more: its total, very big, gold.
+eng::StyleRef CelebrateStyle(std::string name = "celebrateText");
 
 // ---- Sounds (mono, 16-bit, 44100 Hz) ---------------------------------------------------------
 eng::ClipRef HitSound(std::string name = "hitAudio");    // a dart thudding into sisal
 eng::ClipRef WinSound(std::string name = "winAudio");    // a bright rising jingle
 eng::ClipRef LoseSound(std::string name = "loseAudio");  // a falling motif
+// What a resolved dart did, each its own short sound after the dart's thud: a single (one
+// soft bell), a double (two rising), a treble (three bright), a bull (a deep bell under a high
+// ping), a miss or the board's edge (a dull knock), a bust (a falling buzz); and the
+// celebrations at a turn's end: 100 or more (a short brass fanfare) and 180 (a long one).
+enum class Result { Single, Double, Treble, Bull, Miss, Bust, Ton, Max };
+eng::ClipRef ResultSound(Result result, std::string name);
 // A seamless loop of the menu music; `variant` 0..3 moves it to another key, so each menu
 // screen may have its own colour.
 eng::ClipRef MenuMusic(std::string name = "music", int variant = 0);

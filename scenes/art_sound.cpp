@@ -235,6 +235,92 @@ eng::ClipRef LoseSound(std::string name) {
   return Finish(std::move(name), t, 0.8f);
 }
 
+eng::ClipRef ResultSound(Result result, std::string name) {
+  // The result comes a moment after the thud of the point going in (HitSound), so the two are
+  // heard one after the other.
+  constexpr float kAfterThud = 0.07f;
+  const std::vector<float> bell = {1, 0.5f, 0.22f, 0.1f};
+  const std::vector<float> brass = {1, 0.8f, 0.6f, 0.45f, 0.3f, 0.2f, 0.12f};
+  switch (result) {
+    case Result::Single: {
+      Track t(0.4f);
+      Note(t, kAfterThud, 0.12f, Midi(79), 0.5f, 0.003f, 0.16f, bell, 0.15f);
+      return Finish(std::move(name), t, 0.6f);
+    }
+    case Result::Double: {
+      Track t(0.5f);
+      Note(t, kAfterThud, 0.1f, Midi(79), 0.5f, 0.003f, 0.15f, bell, 0.12f);
+      Note(t, kAfterThud + 0.09f, 0.14f, Midi(86), 0.5f, 0.003f, 0.18f, bell, 0.16f);
+      return Finish(std::move(name), t, 0.62f);
+    }
+    case Result::Treble: {
+      Track t(0.65f);
+      const float notes[] = {79, 86, 91};
+      for (int i = 0; i < 3; ++i)
+        Note(t, kAfterThud + 0.075f * float(i), 0.12f + 0.05f * float(i), Midi(notes[i]), 0.5f, 0.002f, 0.2f, bell, 0.18f);
+      Note(t, kAfterThud + 0.15f, 0.3f, Midi(98), 0.12f, 0.002f, 0.12f, {1, 0.2f}, 0.1f);  // a sparkle on top
+      return Finish(std::move(name), t, 0.7f);
+    }
+    case Result::Bull: {
+      Track t(0.9f);
+      Note(t, kAfterThud, 0.5f, Midi(55), 0.55f, 0.004f, 0.5f, {1, 0.6f, 0.4f, 0.25f, 0.12f}, 0.3f);
+      Note(t, kAfterThud, 0.2f, Midi(91), 0.3f, 0.002f, 0.25f, bell, 0.2f);
+      Note(t, kAfterThud + 0.12f, 0.35f, Midi(96), 0.22f, 0.002f, 0.3f, bell, 0.2f);
+      return Finish(std::move(name), t, 0.75f);
+    }
+    case Result::Miss: {
+      // A knock on wood: a low body falling in pitch and a little noise, nothing bright.
+      Track t(0.3f);
+      Noise noise{0x0b1ec7u};
+      float phase = 0, lp = 0;
+      const int i0 = int(kAfterThud * kRate);
+      for (int i = 0; i < int(0.2f * kRate); ++i) {
+        const float time = float(i) / kRate;
+        phase += kTwoPi * (150.f + 90.f * std::exp(-time / 0.02f)) / kRate;
+        lp += 0.15f * (noise.Next() - lp);
+        t.Add(i0 + i, (0.8f * std::sin(phase) + 0.6f * lp) * std::exp(-time / 0.035f));
+      }
+      return Finish(std::move(name), t, 0.6f);
+    }
+    case Result::Bust: {
+      // Two falling buzzy notes, the second sagging in pitch.
+      Track t(0.8f);
+      const std::vector<float> buzz = {1, 0.7f, 0.55f, 0.45f, 0.35f, 0.28f, 0.2f, 0.15f};
+      Note(t, kAfterThud, 0.16f, Midi(58), 0.45f, 0.01f, 0.6f, buzz, 0.04f);
+      const int i0 = int((kAfterThud + 0.22f) * kRate), n = int(0.42f * kRate);
+      float ph = 0;
+      for (int i = 0; i < n; ++i) {
+        const float time = float(i) / kRate;
+        ph += kTwoPi * Midi(53) * (1 - 0.06f * time / 0.42f) / kRate;
+        float v = 0;
+        for (size_t h = 0; h < buzz.size(); ++h) v += buzz[h] * std::sin(float(h + 1) * ph);
+        float a = std::min(1.f, time / 0.01f);
+        if (i > n - kRate / 12) a *= float(n - i) / float(kRate / 12);
+        t.Add(i0 + i, 0.3f * v * a);
+      }
+      return Finish(std::move(name), t, 0.6f);
+    }
+    case Result::Ton: {
+      Track t(1.0f);
+      const float notes[] = {67, 72, 76};
+      for (int i = 0; i < 3; ++i) Note(t, 0.11f * float(i), 0.1f, Midi(notes[i]), 0.4f, 0.015f, 0.4f, brass, 0.05f);
+      for (float m : {67.f, 72.f, 76.f, 79.f}) Note(t, 0.33f, 0.45f, Midi(m), 0.28f, 0.02f, 0.6f, brass, 0.15f);
+      return Finish(std::move(name), t, 0.75f);
+    }
+    case Result::Max: {
+      Track t(2.0f);
+      const float notes[] = {67, 72, 76, 79};
+      for (int i = 0; i < 4; ++i) Note(t, 0.12f * float(i), 0.1f, Midi(notes[i]), 0.4f, 0.015f, 0.4f, brass, 0.05f);
+      for (float m : {72.f, 76.f, 79.f, 84.f}) Note(t, 0.5f, 1.1f, Midi(m), 0.26f, 0.02f, 0.9f, brass, 0.3f);
+      Note(t, 0.5f, 1.1f, Midi(48), 0.35f, 0.02f, 0.9f, {1, 0.5f, 0.25f}, 0.3f);
+      const float sparkle[] = {96, 100, 103, 108, 103, 108};
+      for (int i = 0; i < 6; ++i) Note(t, 0.55f + 0.08f * float(i), 0.25f, Midi(sparkle[i]), 0.1f, 0.002f, 0.12f, {1, 0.2f});
+      return Finish(std::move(name), t, 0.85f);
+    }
+  }
+  return HitSound(std::move(name));
+}
+
 namespace {
 
 // The menu music, made a step at a time (each well under a millisecond on a computer): four

@@ -27,6 +27,7 @@ void AddMarkBoard(eng::Scene& scene, C& c, const art::MarkBoardRows& rows) {
   c.score3 = art::MarkSymbol("score3", 3);
   AddScreenPanel(scene, "markBoard", layout::markBoard::kPanel, kPanelZ,
                  [rows](eng::Vec2 scale) { return art::MarkBoardPanel(scale, rows); });
+  CalloutsAboveBoard(scene);
 }
 
 }  // namespace

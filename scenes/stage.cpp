@@ -72,6 +72,19 @@ const eng::ClipRef& DartHitSound() {
   return hit;
 }
 
+// The callouts' sounds, by what a dart did, and the celebrations.
+struct ResultSounds {
+  eng::ClipRef single, doubled, treble, bull, miss, bust, ton, max;
+};
+const ResultSounds& CalloutSounds() {
+  using R = art::Result;
+  static const ResultSounds sounds{art::ResultSound(R::Single, "singleAudio"), art::ResultSound(R::Double, "doubleAudio"),
+                                   art::ResultSound(R::Treble, "trebleAudio"), art::ResultSound(R::Bull, "bullAudio"),
+                                   art::ResultSound(R::Miss, "missAudio"),     art::ResultSound(R::Bust, "bustAudio"),
+                                   art::ResultSound(R::Ton, "tonAudio"),       art::ResultSound(R::Max, "maxAudio")};
+  return sounds;
+}
+
 // The wall stands kWallBehindBoard behind the board, wide enough to fill any screen.
 constexpr float kWallBehindBoard = 68;
 const eng::MeshRef& Wall() {
@@ -145,7 +158,67 @@ int BoardTextureSizeNow() {
                                camera.WorldToScreen(eng::Vec3(0), w, h).x);
   return BoardTextureSize(2 * edge);
 }
+// The callouts beside the board, wherever the screen's shape puts it: right under its foot (x01),
+// or right over its top (Cricket, whose mark board stands under it), never higher than the
+// player boxes' foot. Placed when the scene is made and again when the screen's size changes.
+class CalloutsBesideBoard : public eng::Component {
+ public:
+  eng::Object* board = nullptr;
+  bool above = false;
+  float x = 0, width = layout::kWidth;  // the band they are centred in
+  std::vector<std::pair<eng::UiText*, float>> lines;  // from the top, each with its height
+
+  void Awake() override { Place(); }
+  void Start() override { Place(); }
+  void Update() override { Place(); }
+
+  void Replace() {
+    w_ = h_ = 0;
+    Place();
+  }
+
+ private:
+  void Place() {
+    const eng::Engine& e = eng::app();
+    const int w = e.screenWidth(), h = e.screenHeight();
+    if (!board || (w == w_ && h == h_) || h <= 0) return;
+    w_ = w, h_ = h;
+    const eng::Camera& camera = object().scene().camera;
+    const float edge = kBoardRadius * 1.02f * kBoardScale * (above ? 1 : -1);
+    const eng::Vec3 at = board->position() + eng::Vec3(0, edge, 0);
+    const float edgeY = (float(h) - camera.WorldToScreen(at, w, h).y) * layout::kHeight / float(h);
+    float total = 0;
+    for (auto& [text, height] : lines) total += height;
+    const float gap = layout::callouts::kGapBesideBoard;
+    float y = above ? std::max(edgeY - gap - total, layout::callouts::kTopmost)
+                    : std::min(edgeY + gap, layout::kHeight - total);
+    for (auto& [text, height] : lines) {
+      text->rect = {x, y, width, height};
+      y += height;
+    }
+  }
+  int w_ = 0, h_ = 0;
+};
+
 }  // namespace
+
+eng::UiText* AddCalloutLine(eng::Scene& scene, const char* name, float height, eng::StyleRef style) {
+  auto& text = scene.Create(name).Add<eng::UiText>();
+  text.style = std::move(style);
+  auto* beside = scene.Find("dartCallouts")->Get<CalloutsBesideBoard>();
+  beside->lines.emplace_back(&text, height);
+  beside->Replace();
+  return &text;
+}
+
+void CalloutsAboveBoard(eng::Scene& scene) {
+  auto* beside = scene.Find("dartCallouts")->Get<CalloutsBesideBoard>();
+  beside->above = true;
+  beside->x = layout::callouts::kAboveBoardX;
+  beside->width = layout::callouts::kAboveBoardWidth;
+  beside->Replace();
+  scene.Find("callText")->Get<eng::UiText>()->style = art::CallStyle("callText", true);
+}
 
 void PrepareStageAhead() {
   PaintBoardAhead(BoardTextureSizeNow());
@@ -163,6 +236,8 @@ void PrepareStageAhead() {
         co_await eng::NextStep();
       }
     DartHitSound();
+    co_await eng::NextStep();
+    CalloutSounds();
     co_await eng::NextStep();
     for (size_t i = 0; i < RegionShapes().size(); ++i)
       for (size_t first = 0; first < RegionShapes()[i].hulls.size(); first += 2) {
@@ -210,9 +285,20 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag,
     text.style = std::move(style);
     return &text;
   };
-  auto& callouts = scene.Create("dartCallouts").Add<dartCallouts>();
+  eng::Object& calloutsObject = scene.Create("dartCallouts");
+  auto& callouts = calloutsObject.Add<dartCallouts>();
+  calloutsObject.Add<eng::AudioSource>().loop = false;
   callouts.callText = screenText("callText", layout::callouts::kCall, art::CallStyle());
   callouts.turnText = screenText("turnText", layout::callouts::kTurn, art::TurnStyle());
+  callouts.celebrateText = screenText("celebrateText", layout::callouts::kCelebrate, art::CelebrateStyle());
+  const ResultSounds& sounds = CalloutSounds();
+  callouts.singleAudio = sounds.single, callouts.doubleAudio = sounds.doubled, callouts.trebleAudio = sounds.treble;
+  callouts.bullAudio = sounds.bull, callouts.missAudio = sounds.miss, callouts.bustAudio = sounds.bust;
+  callouts.tonAudio = sounds.ton, callouts.maxAudio = sounds.max;
+  auto& beside = calloutsObject.Add<CalloutsBesideBoard>();
+  beside.board = &board;
+  beside.lines = {{callouts.callText, layout::callouts::kCallHeight}, {callouts.turnText, layout::callouts::kTurnHeight}};
+  beside.Replace();
   scene.Create("throwCoach").Add<throwCoach>().coachText = screenText("coachText", layout::callouts::kCoach, art::CoachStyle());
 
   stage.controller = &scene.Create(controllerName);

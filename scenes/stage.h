@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "engine/engine.h"
+#include "engine/text.h"
 #include "scenes/art.h"
 #include "scripts/pauseOverlay.h"
 
@@ -122,6 +123,12 @@ void AddPlayerBoxes(C& c) {
 // changes.
 eng::Object& AddScreenPanel(eng::Scene& scene, const char* name, eng::Rect rect, float planeZ,
                             std::function<eng::Image(eng::Vec2 scale)> paint);
+
+// One more line of the x01 callouts under the board (the checkout hint), `height` reference
+// units high, under those there already.
+eng::UiText* AddCalloutLine(eng::Scene& scene, const char* name, float height, eng::StyleRef style);
+// Cricket: the callouts above the board (its foot has the mark board).
+void CalloutsAboveBoard(eng::Scene& scene);
 
 // A 3D text label held by a controller field, anchored to a point of the reference layout, its
 // letters `letterPixels` reference pixels high.

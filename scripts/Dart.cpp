@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "scripts/dartCallouts.h"
+#include "scripts/dartRules.h"
 #include "scripts/games.h"
 #include "scripts/hitTable.h"
 #include "scripts/mainMenuScript.h"
@@ -21,7 +22,14 @@ void ClearEveryFlag() {
 
 // Tells the scene's callouts what the dart did in the running game.
 void CallOut(Dart& d, const HitRow* row) {
-  if (const games::Game* g = games::Running()) dartCallouts::Resolved(row, *g->dart.turn, g->dart.score(d));
+  const games::Game* g = games::Running();
+  if (!g) return;
+  dartCallouts::Resolved({.row = row,
+                          .dartOfTurn = *g->dart.turn,
+                          .side = games::dart::SideOnTurn(),
+                          .cricket = g->kind == games::kCricket,
+                          .score = g->dart.score(d),
+                          .marks = g->dart.marks ? g->dart.marks(d, row) : std::nullopt});
 }
 
 }  // namespace

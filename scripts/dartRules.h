@@ -63,13 +63,26 @@ void AddMarks(Dart& d, const HitRow& row) {
   if (GameController::p2Active) *cricket::Counter(*c, 2, row.counter) += row.marks;
 }
 
+// The side on turn: 1 or 2 (the practice game never hands over: 1).
+inline int SideOnTurn() { return GameController::p2Active ? 2 : 1; }
+
+// Cricket: the marks the side on turn holds on a row's target (none for 1 to 14, a miss).
+template <auto Field>
+std::optional<int32_t> MarksOn(Dart& d, const HitRow* row) {
+  auto* c = d.*Field;
+  if (!c || !row || !row->counter) return std::nullopt;
+  return *cricket::Counter(*c, SideOnTurn(), row->counter);
+}
+
 // A row of the table for the controller in `Field`: its flag and turn, the lookup, the effect.
 template <auto Field>
 constexpr DartRules Rules(void (*apply)(Dart&, const HitRow&), std::string HitRow::*message,
                           std::optional<int32_t> (*score)(Dart&), const char* logBefore = nullptr,
                           const char* logAfter = nullptr) {
   using C = ControllerOf<Field>;
-  return {&C::flag, &C::turn, LookUp<Field>, apply, message, score, logBefore, logAfter};
+  std::optional<int32_t> (*marks)(Dart&, const HitRow*) = nullptr;
+  if constexpr (requires(C& c) { c.p1_20; }) marks = MarksOn<Field>;
+  return {&C::flag, &C::turn, LookUp<Field>, apply, message, score, logBefore, logAfter, marks};
 }
 
 // A game's controller as the fuzzer checks it: its fields, looked for by name, so that a

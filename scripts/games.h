@@ -89,6 +89,8 @@ struct DartRules {
   std::optional<int32_t> (*score)(Dart&);           // the x01 score hit, for the callouts
   const char* logBeforeLookUp = nullptr;
   const char* logAfterLookUp = nullptr;
+  // Cricket: the marks of the side on turn on the target of a row, for the callouts.
+  std::optional<int32_t> (*marks)(Dart&, const HitRow* row) = nullptr;
 };
 
 // What the fuzzer checks of a running game's controller: its fields by name.

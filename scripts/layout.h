@@ -79,11 +79,24 @@ namespace markers {
 inline constexpr eng::Vec2 kPoints[3] = {{70, 260}, {140, 260}, {210, 260}};
 }  // namespace markers
 
-// Every game scene's screen text below the board (under the Cricket mark board): what a dart
-// did, the turn's total, and the coach for a new player.
+// Every game scene's screen text beside the board: what a dart did, what it counted for or the
+// turn's total, a turn's celebration, and the coach for a new player (below everything, until
+// the first throw).
 namespace callouts {
-inline constexpr eng::Rect kCall{0, 1114, 800, 76};
-inline constexpr eng::Rect kTurn{0, 1190, 800, 56};
+// Placed from where the board ends on the screen: right under it in the x01 games (what a
+// dart did, the turn's total or a bust's score, the checkout hint), right over it in Cricket,
+// whose mark board stands under it (what a dart did, what it counted for or the turn's marks),
+// but never above the player boxes' foot.
+inline constexpr float kGapBesideBoard = 4, kCallHeight = 88, kTurnHeight = 54, kHintHeight = 50;
+inline constexpr float kTopmost = 168;
+// Over the board they stand between the markers and the pause button.
+inline constexpr float kAboveBoardX = 236, kAboveBoardWidth = 448;
+// A turn of 100 or more: its total over the band above the board.
+inline constexpr eng::Rect kCelebrate{240, 164, 320, 112};
+// Until placed: under the board of a portrait phone.
+inline constexpr eng::Rect kCall{0, 906, 800, kCallHeight};
+inline constexpr eng::Rect kTurn{0, 990, 800, kTurnHeight};
+inline constexpr eng::Rect kHint{0, 1044, 800, kHintHeight};
 inline constexpr eng::Rect kCoach{0, 1110, 800, 130};
 }  // namespace callouts
 

@@ -22,8 +22,8 @@ enum class T {
   // Screens
   LoadingLabel, LoadingText, WinSuffix, PlayerLabel, BotGettingReady, BotReady, BotSecondTurn, BotThirdTurn,
   // Callouts
-  NoScore, Bull, OuterBull, TriplePrefix, DoublePrefix, Bust, BackToPrefix, Miss, TurnPrefix, MarkSuffix,
-  MarksSuffix,
+  NoScore, Bull, OuterBull, TriplePrefix, DoublePrefix, Bust, BackToPrefix, Miss, TotalPrefix, MarkSuffix,
+  MarksSuffix, ClosedSuffix, AlreadyClosedSuffix, ToCloseInfix, NoMark, CelebrateSuffix,
   // Coach
   CoachHowTo, CoachFlick,
   Count
@@ -95,9 +95,14 @@ inline constexpr Table kEnglish{{
     {T::Bust, "BUST"},
     {T::BackToPrefix, "BACK TO "},
     {T::Miss, "MISS"},
-    {T::TurnPrefix, "TURN "},
+    {T::TotalPrefix, "TOTAL "},
     {T::MarkSuffix, " MARK"},
     {T::MarksSuffix, " MARKS"},
+    {T::ClosedSuffix, " CLOSED"},                 // "19 CLOSED"
+    {T::AlreadyClosedSuffix, " ALREADY CLOSED"},  // "19 ALREADY CLOSED"
+    {T::ToCloseInfix, " TO CLOSE "},              // "2 TO CLOSE 19"
+    {T::NoMark, "NO MARK"},
+    {T::CelebrateSuffix, "!"},                    // "180!"
 
     {T::CoachHowTo, "TOUCH TO PICK UP A DART\nDRAG TO AIM, FLICK UP TO THROW"},
     {T::CoachFlick, "FLICK UP TO THROW"},

@@ -268,6 +268,14 @@ TEST(Art, ClipsAreCleanAndNormalised) {
   const Case cases[] = {{art::HitSound(), "hitAudio", 0.08f, 0.3f, false},
                         {art::WinSound(), "winAudio", 1.0f, 2.0f, false},
                         {art::LoseSound(), "loseAudio", 1.0f, 2.0f, false},
+                        {art::ResultSound(art::Result::Single, "singleAudio"), "singleAudio", 0.2f, 0.6f, false},
+                        {art::ResultSound(art::Result::Double, "doubleAudio"), "doubleAudio", 0.2f, 0.6f, false},
+                        {art::ResultSound(art::Result::Treble, "trebleAudio"), "trebleAudio", 0.2f, 0.8f, false},
+                        {art::ResultSound(art::Result::Bull, "bullAudio"), "bullAudio", 0.3f, 1.0f, false},
+                        {art::ResultSound(art::Result::Miss, "missAudio"), "missAudio", 0.15f, 0.5f, false},
+                        {art::ResultSound(art::Result::Bust, "bustAudio"), "bustAudio", 0.3f, 1.0f, false},
+                        {art::ResultSound(art::Result::Ton, "tonAudio"), "tonAudio", 0.6f, 1.5f, false},
+                        {art::ResultSound(art::Result::Max, "maxAudio"), "maxAudio", 1.2f, 2.5f, false},
                         {art::MenuMusic("welcomeMusic", 0), "welcomeMusic", 8.0f, 12.0f, true},
                         {art::MenuMusic("selectGameMusic", 3), "selectGameMusic", 8.0f, 12.0f, true}};
   for (const Case& c : cases) {

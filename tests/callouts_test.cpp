@@ -2,6 +2,9 @@
 // the real scenes, the lines they show, when they go, and that none of it reaches the log.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "engine/text.h"
 #include "scripts/dartCallouts.h"
 #include "scripts/hitTable.h"
@@ -23,13 +26,25 @@ struct Callouts : ::testing::Test {
     g->Frame();
     aims = test::Aims::Measure(*g);
     ASSERT_TRUE(aims.ok());
+    sounds0 = g->engine.sounds().size();
+    pulses0 = g->engine.vibrations();
   }
+  size_t sounds0 = 0;  // what the measuring darts left behind
+  int pulses0 = 0;
+  // The clips the callouts started in this game (not the dart's own thud), and its pulses.
+  std::vector<std::string> Clips() const {
+    std::vector<std::string> clips;
+    for (size_t i = sounds0; i < g->engine.sounds().size(); ++i)
+      if (g->engine.sounds()[i].clip != "hitAudio") clips.push_back(g->engine.sounds()[i].clip);
+    return clips;
+  }
+  int Pulses() const { return g->engine.vibrations() - pulses0; }
   std::string Text(const char* object) { return g->Find(object)->Get<eng::UiText>()->text; }
   // Throws dart `slot` of the turn at a region and waits until it is resolved.
   void ThrowAt(const std::string& region, int slot = 1) {
     const size_t from = g->log.size();
     const HitRow& row = *FindHitRow(region);
-    g->Throw(aims.Finger(*g, region, slot));
+    g->Throw(aims.Finger(*g, region, slot, {float(slot - 2) * 5, 0}));  // the turn's darts apart
     g->Until([&] {
       for (size_t i = from; i < g->log.size(); ++i)
         if (g->log[i] == row.x01Message || g->log[i] == row.cricketMessage) return true;
@@ -40,13 +55,52 @@ struct Callouts : ::testing::Test {
 };
 
 TEST(CalloutNames, EachRegionIsCalledAsAPlayerWould) {
-  const std::pair<const char*, const char*> cases[] = {{"T20", "TRIPLE 20"}, {"D1", "DOUBLE 1"},   {"20", "20"},
-                                                       {"7", "7"},           {"Inner Bull", "BULL"}, {"OuterBull", "OUTER BULL"},
-                                                       {"Numbers_No_Score", "NO SCORE"}};
-  for (auto [region, call] : cases) EXPECT_EQ(dartCallouts::CallOf(*FindHitRow(region)), call) << region;
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"T20", "TRIPLE 20", "T20"}, {"D1", "DOUBLE 1", "D1"},       {"20", "20", "20"},
+      {"7", "7", "7"},             {"Inner Bull", "BULL", "BULL"}, {"OuterBull", "OUTER BULL", "OUTER BULL"},
+      {"Numbers_No_Score", "NO SCORE", "NO SCORE"}};
+  for (auto [region, call, shortCall] : cases) {
+    EXPECT_EQ(dartCallouts::CallOf(*FindHitRow(region)), call) << region;
+    EXPECT_EQ(dartCallouts::ShortCallOf(*FindHitRow(region)), shortCall) << region;
+  }
 }
 
-TEST_F(Callouts, EachDartSaysWhatItDidAndTheTurnItsTotalSilently) {
+// In Cricket a dart is called by what it counts for: the marks up to the third on its target.
+TEST(CalloutNames, CricketSaysWhatADartCountsFor) {
+  struct Case {
+    const char* region;  // null: a miss
+    int32_t marksAfter;  // on the region's target, after the hit
+    const char* call;
+    const char* line;
+    int32_t counting;
+    dartCallouts::Sound sound;
+  };
+  using S = dartCallouts::Sound;
+  const Case cases[] = {
+      {"T19", 3, "19 CLOSED", "", 3, S::Treble},
+      {"19", 3, "19 CLOSED", "", 1, S::Single},
+      {"D19", 4, "19 CLOSED", "", 1, S::Double},  // one of its two marks closes 19
+      {"D19", 2, "DOUBLE 19", "1 TO CLOSE 19", 2, S::Double},
+      {"OuterBull", 1, "OUTER BULL", "2 TO CLOSE BULL", 1, S::Bull},
+      {"Inner Bull", 4, "BULL CLOSED", "", 1, S::Bull},
+      {"T19", 9, "TRIPLE 19", "19 ALREADY CLOSED", 0, S::Miss},  // closed before: nothing counts
+      {"T7", 0, "TRIPLE 7", "NO MARK", 0, S::Miss},
+      {"Numbers_No_Score", 0, "NO SCORE", "NO MARK", 0, S::Miss},
+      {nullptr, 0, "MISS", "NO MARK", 0, S::Miss},
+  };
+  for (const Case& c : cases) {
+    DartResult d{.row = c.region ? FindHitRow(c.region) : nullptr, .dartOfTurn = 1, .cricket = true};
+    if (d.row && d.row->counter) d.marks = c.marksAfter;
+    const auto lines = dartCallouts::CricketLines(d);
+    const std::string what = std::string(c.region ? c.region : "miss") + " to " + std::to_string(c.marksAfter);
+    EXPECT_EQ(lines.call, c.call) << what;
+    EXPECT_EQ(lines.line, c.line) << what;
+    EXPECT_EQ(d.CountingMarks(), c.counting) << what;
+    EXPECT_EQ(dartCallouts::SoundOf(d), c.sound) << what;
+  }
+}
+
+TEST_F(Callouts, EachDartSaysWhatItDidWithItsSoundAndPulseAndTheTurnItsTotalSilently) {
   Start();
   g->log.clear();
   ThrowAt("T20", 1);
@@ -56,18 +110,25 @@ TEST_F(Callouts, EachDartSaysWhatItDidAndTheTurnItsTotalSilently) {
   EXPECT_EQ(Text("callText"), "BULL");
   ThrowAt("5", 3);
   EXPECT_EQ(Text("callText"), "5");
-  EXPECT_EQ(Text("turnText"), "TURN 115");
+  EXPECT_EQ(Text("turnText"), "TOTAL 115");
+  // A turn of 100 or more is celebrated: the total, big, and a fanfare after the third dart's
+  // own sound.
+  EXPECT_EQ(Text("celebrateText"), "115!");
+  g->Seconds(0.5);
+  EXPECT_EQ(Clips(), (std::vector<std::string>{"trebleAudio", "bullAudio", "singleAudio", "tonAudio"}));
+  EXPECT_EQ(Pulses(), 3);
   // Nothing of it in the log: the lines are the game's own.
   for (const std::string& line : g->log) {
     EXPECT_EQ(line.find("TRIPLE"), std::string::npos) << line;
-    EXPECT_EQ(line.find("TURN"), std::string::npos) << line;
+    EXPECT_EQ(line.find("TOTAL"), std::string::npos) << line;
   }
   // The dart's line goes after a moment, the turn's a little later.
-  g->Seconds(dartCallouts::kCallSeconds + 0.1);
+  g->Seconds(dartCallouts::kCallSeconds - 0.4);
   EXPECT_EQ(Text("callText"), "");
-  EXPECT_EQ(Text("turnText"), "TURN 115");
+  EXPECT_EQ(Text("turnText"), "TOTAL 115");
   g->Seconds(dartCallouts::kTurnSeconds - dartCallouts::kCallSeconds);
   EXPECT_EQ(Text("turnText"), "");
+  EXPECT_EQ(Text("celebrateText"), "");
 }
 
 TEST_F(Callouts, AMissTheNumbersRingAndABust) {
@@ -78,6 +139,8 @@ TEST_F(Callouts, AMissTheNumbersRingAndABust) {
   EXPECT_EQ(Text("callText"), "MISS");
   ThrowAt("Numbers_No_Score", 2);
   EXPECT_EQ(Text("callText"), "NO SCORE");
+  EXPECT_EQ(Clips(), (std::vector<std::string>{"missAudio", "missAudio"}));
+  EXPECT_EQ(Pulses(), 1);  // only the dart that landed in the board
 
   Start();
   g->Get<practiceGameScript>().score = g->Get<practiceGameScript>().preScore = 40;
@@ -86,15 +149,35 @@ TEST_F(Callouts, AMissTheNumbersRingAndABust) {
   EXPECT_EQ(Text("callText"), "BUST");
   EXPECT_EQ(Text("turnText"), "BACK TO 40");
   EXPECT_EQ(g->Get<practiceGameScript>().score, 40);
+  EXPECT_EQ(Clips(), (std::vector<std::string>{"singleAudio", "bustAudio"}));
+}
+
+TEST_F(Callouts, TheSoundSwitchSilencesTheSoundsAndThePulse) {
+  Start();
+  g->engine.settings.SetInt("vol", 1);
+  for (int slot = 1; slot <= 3; ++slot) ThrowAt("T20", slot);  // 180: shown, not heard
+  g->Seconds(1);
+  EXPECT_EQ(Text("celebrateText"), "180!");
+  EXPECT_TRUE(Clips().empty());
+  EXPECT_EQ(g->engine.sounds().size(), sounds0);
+  EXPECT_EQ(Pulses(), 0);
+  Start();
+  for (int slot = 1; slot <= 3; ++slot) ThrowAt("T20", slot);
+  EXPECT_EQ(Text("celebrateText"), "180!");
+  g->Seconds(0.5);
+  EXPECT_EQ(Clips().back(), "maxAudio");
 }
 
 TEST_F(Callouts, CricketCountsTheTurnsMarks) {
   Start("cricket", {.pvp = true, .cricket = true});
   ThrowAt("T20", 1);
+  EXPECT_EQ(Text("callText"), "20 CLOSED");
   ThrowAt("D19", 2);
-  ThrowAt("7", 3);
-  EXPECT_EQ(Text("callText"), "7");
-  EXPECT_EQ(Text("turnText"), "5 MARKS");
+  EXPECT_EQ(Text("callText"), "DOUBLE 19");
+  EXPECT_EQ(Text("turnText"), "1 TO CLOSE 19");
+  ThrowAt("T20", 3);  // 20 is closed: its marks count for nothing
+  EXPECT_EQ(Text("callText"), "TRIPLE 20");
+  EXPECT_EQ(Text("turnText"), "TOTAL 5 MARKS");
 }
 
 TEST_F(Callouts, TheCoachTeachesTheThrowUntilTheFirstDart) {

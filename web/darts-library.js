@@ -24,6 +24,15 @@ mergeInto(LibraryManager.library, {
     if (Module.dartsStorage) Module.dartsStorage.write(UTF8ToString(path), HEAPU8.slice(data, data + size));
   },
 
+  // A short pulse of the phone's vibration, where the browser has it (not on every phone).
+  darts_web_vibrate: function (ms) {
+    try {
+      if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(ms);
+    } catch (e) {
+      // a browser that refuses it (no user gesture yet, a frame without permission): no pulse
+    }
+  },
+
   darts_web_open_url: function (url) {
     var u = UTF8ToString(url);
     // A new tab that gets no handle on the game's page (no window.opener, no referrer).

@@ -66,6 +66,9 @@ class WindowedRun {
   ~WindowedRun() {
     // The engine goes first (its scene's sources stop their sounds), then sound, GL, window.
     engine_.reset();
+#ifndef __EMSCRIPTEN__
+    if (haptic_) SDL_HapticClose(haptic_);
+#endif
     audio_.reset();
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
@@ -108,6 +111,8 @@ class WindowedRun {
     };
 #ifdef __EMSCRIPTEN__
     WebAttach(*engine_);
+#else
+    OpenHaptic();
 #endif
     game_.registerScenes(*engine_);
     if (!engine_->LoadSceneNow(game_.firstScene)) return Fail(1);
@@ -354,6 +359,21 @@ class WindowedRun {
 
   const Options& options_;
   const Game& game_;
+#ifndef __EMSCRIPTEN__
+  // The device's vibration, where SDL reports one that can rumble (phones, some pads); a
+  // dart landing pulses it. Without one, nothing vibrates.
+  void OpenHaptic() {
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1) return;
+    haptic_ = SDL_HapticOpen(0);
+    if (haptic_ && SDL_HapticRumbleInit(haptic_) != 0) {
+      SDL_HapticClose(haptic_);
+      haptic_ = nullptr;
+    }
+    if (haptic_)
+      engine_->vibrator = [h = haptic_](int ms) { SDL_HapticRumblePlay(h, 0.6f, Uint32(std::max(ms, 1))); };
+  }
+  SDL_Haptic* haptic_ = nullptr;
+#endif
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<Renderer> renderer_;

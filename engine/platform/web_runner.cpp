@@ -19,6 +19,7 @@ extern "C" {
 unsigned char* darts_web_settings_read(const char* path, int* size);
 void darts_web_settings_write(const char* path, const char* data, int size);
 void darts_web_open_url(const char* url);
+void darts_web_vibrate(int ms);
 int darts_web_take_event(char* text, int size);
 void darts_web_frame(double ms, int wantsText, const float* fields, int fieldCount);
 void darts_web_scene(const char* name);
@@ -67,6 +68,7 @@ void WebKeepSettings() {
 void WebAttach(Engine& engine) {
   // The engine has already refused anything but web and store links.
   engine.urlOpener = [](const std::string& url) { darts_web_open_url(url.c_str()); };
+  engine.vibrator = [](int ms) { darts_web_vibrate(ms); };
   SetFullFontAsker([] {
     fontAsked = true;
     darts_web_want_font();

@@ -1153,6 +1153,12 @@ eng::StyleRef CallStyle(std::string name, bool narrow) {
 eng::StyleRef TurnStyle(std::string name) {
   return TextStyle(std::move(name), 42, eng::Rgba(247, 236, 211), eng::Align::Center);
 }
+eng::StyleRef FiguresStyle(std::string name) {
+  return TextStyle(std::move(name), 24, eng::Rgba(214, 222, 240), eng::Align::Center);
+}
+eng::StyleRef HintStyle(std::string name) {
+  return TextStyle(std::move(name), 40, eng::Rgba(140, 230, 160), eng::Align::Center);
+}
 eng::StyleRef CelebrateStyle(std::string name) {
   return TextStyle(std::move(name), 120, eng::Rgba(255, 214, 90), eng::Align::Center);
 }

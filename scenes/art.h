@@ -156,6 +156,9 @@ eng::StyleRef NameFieldStyle(std::string name = "textStyle");
 eng::StyleRef CallStyle(std::string name = "callText", bool narrow = false);  // narrow: over the board
 eng::StyleRef TurnStyle(std::string name = "turnText");
 eng::StyleRef CoachStyle(std::string name = "coachText");
+// A side's figures beside its box (small, cream), and the checkout hint under the callouts.
+eng::StyleRef FiguresStyle(std::string name = "figuresText");
+eng::StyleRef HintStyle(std::string name = "checkoutText");
 // A turn of 100 or more: its total, very big, gold.
 eng::StyleRef CelebrateStyle(std::string name = "celebrateText");
 

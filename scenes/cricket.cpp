@@ -47,6 +47,7 @@ void BuildCricket(eng::Scene& scene) {
     if (std::string n = eng::Settings().GetText("p2"); !n.empty()) name2 = n;
   }
   AddMarkBoard(scene, c, {name1, name2, art::pal::kRed, art::pal::kGold});
+  AddFigures(scene, layout::cricket.figures1, layout::cricket.figures2, false);
 }
 
 void BuildCricVbot(eng::Scene& scene) { BuildCricVbotAt(scene, kCricketBotBoardShift); }

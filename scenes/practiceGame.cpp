@@ -4,6 +4,7 @@
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
 #include "scripts/layout.h"
+#include "scripts/matchStats.h"
 #include "scripts/practiceGameScript.h"
 
 namespace game {
@@ -15,6 +16,10 @@ void BuildPracticeGame(eng::Scene& scene) {
   auto& c = AddController<practiceGameScript>(stage);
   c.score3DText = label.Get<eng::TextLabel>();
   c.pActive = art::PlayerBadge("pActive", true, texts::Of(texts::T::P1));
+  scene.Find("matchStats")->Get<matchStats>()->sides = 1;
+  AddFigures(scene, layout::practice::kFigures, {}, true).onTurn = [&c]() -> std::optional<matchFigures::OnTurn> {
+    return matchFigures::OnTurn{c.score, DartsInHand<practiceGameScript>()};
+  };
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "scripts/GameController.h"
 #include "scripts/dartCallouts.h"
 #include "scripts/layout.h"
+#include "scripts/matchStats.h"
 #include "scripts/pauseOverlay.h"
 #include "scripts/throwCoach.h"
 
@@ -211,6 +212,20 @@ eng::UiText* AddCalloutLine(eng::Scene& scene, const char* name, float height, e
   return &text;
 }
 
+matchFigures& AddFigures(eng::Scene& scene, eng::Rect side1, eng::Rect side2, bool checkout) {
+  auto& figures = scene.Create("matchFigures").Add<matchFigures>();
+  const auto line = [&](const char* name, eng::Rect rect) {
+    auto& text = scene.Create(name).Add<eng::UiText>();
+    text.rect = rect;
+    text.style = art::FiguresStyle();
+    return &text;
+  };
+  figures.side1Text = line("side1Figures", side1);
+  if (side2.w > 0) figures.side2Text = line("side2Figures", side2);
+  if (checkout) figures.checkoutText = AddCalloutLine(scene, "checkoutText", layout::callouts::kHintHeight, art::HintStyle());
+  return figures;
+}
+
 void CalloutsAboveBoard(eng::Scene& scene) {
   auto* beside = scene.Find("dartCallouts")->Get<CalloutsBesideBoard>();
   beside->above = true;
@@ -300,6 +315,8 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag,
   beside.lines = {{callouts.callText, layout::callouts::kCallHeight}, {callouts.turnText, layout::callouts::kTurnHeight}};
   beside.Replace();
   scene.Create("throwCoach").Add<throwCoach>().coachText = screenText("coachText", layout::callouts::kCoach, art::CoachStyle());
+
+  scene.Create("matchStats").Add<matchStats>();
 
   stage.controller = &scene.Create(controllerName);
   stage.controller->tag = tag;

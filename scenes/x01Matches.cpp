@@ -45,6 +45,9 @@ void BuildPvP(eng::Scene& scene) {
   // stands over the box.
   c.player1 = art::MatchNameStyle("player1", art::kSide1Text, eng::Align::Left);
   c.player2 = art::MatchNameStyle("player2", art::kSide2Text);
+  AddFigures(scene, layout::pvp.figures1, layout::pvp.figures2, true).onTurn = [&c]() -> std::optional<matchFigures::OnTurn> {
+    return matchFigures::OnTurn{GameController::p2Active ? c.score2 : c.score1, DartsInHand<pVpScript>()};
+  };
 }
 
 void BuildPvB(eng::Scene& scene) { BuildPvBAt(scene, kBotBoardShift); }
@@ -57,6 +60,11 @@ void BuildPvBAt(eng::Scene& scene, eng::Vec2 boardShift) {
   c.botText = Label(scene, "botText", layout::pvb.botText, kBotTextHeight);
   AddPlayerBoxes(c);
   c.player1 = art::MatchNameStyle("player1", art::kSide1Text);
+  // The bot takes no hint.
+  AddFigures(scene, layout::pvb.figures1, layout::pvb.figures2, true).onTurn = [&c]() -> std::optional<matchFigures::OnTurn> {
+    if (!GameController::p1Active) return std::nullopt;
+    return matchFigures::OnTurn{c.score1, DartsInHand<pVbScript>()};
+  };
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "scripts/games.h"
 #include "scripts/hitTable.h"
 #include "scripts/mainMenuScript.h"
+#include "scripts/matchStats.h"
 
 namespace {
 
@@ -20,16 +21,18 @@ void ClearEveryFlag() {
   for (const games::Game& g : games::All()) *g.dart.flag = false;
 }
 
-// Tells the scene's callouts what the dart did in the running game.
+// Tells the scene's figures and callouts what the dart did in the running game.
 void CallOut(Dart& d, const HitRow* row) {
   const games::Game* g = games::Running();
   if (!g) return;
-  dartCallouts::Resolved({.row = row,
+  const DartResult result{.row = row,
                           .dartOfTurn = *g->dart.turn,
                           .side = games::dart::SideOnTurn(),
                           .cricket = g->kind == games::kCricket,
                           .score = g->dart.score(d),
-                          .marks = g->dart.marks ? g->dart.marks(d, row) : std::nullopt});
+                          .marks = g->dart.marks ? g->dart.marks(d, row) : std::nullopt};
+  matchStats::Resolved(result);
+  dartCallouts::Resolved(result);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ enum class T {
   // Callouts
   NoScore, Bull, OuterBull, TriplePrefix, DoublePrefix, Bust, BackToPrefix, Miss, TotalPrefix, MarkSuffix,
   MarksSuffix, ClosedSuffix, AlreadyClosedSuffix, ToCloseInfix, NoMark, CelebrateSuffix,
+  // Figures
+  AvgPrefix, MprPrefix, DartSuffix, DartsSuffix, CheckoutPrefix,
   // Coach
   CoachHowTo, CoachFlick,
   Count
@@ -103,6 +105,12 @@ inline constexpr Table kEnglish{{
     {T::ToCloseInfix, " TO CLOSE "},              // "2 TO CLOSE 19"
     {T::NoMark, "NO MARK"},
     {T::CelebrateSuffix, "!"},                    // "180!"
+
+    {T::AvgPrefix, "AVG "},             // the 3-dart average: "AVG 45.7"
+    {T::MprPrefix, "MPR "},             // Cricket's marks per round: "MPR 1.7"
+    {T::DartSuffix, " DART"},           // "1 DART"
+    {T::DartsSuffix, " DARTS"},         // "9 DARTS"
+    {T::CheckoutPrefix, "CHECKOUT "},   // "CHECKOUT T20 T20 BULL"
 
     {T::CoachHowTo, "TOUCH TO PICK UP A DART\nDRAG TO AIM, FLICK UP TO THROW"},
     {T::CoachFlick, "FLICK UP TO THROW"},

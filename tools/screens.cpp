@@ -16,9 +16,12 @@
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
 #include "scripts/cricketRules.h"
+#include "scripts/dartCallouts.h"
+#include "scripts/hitTable.h"
 #include "scripts/crickScript.h"
 #include "scripts/crickVbotScript.h"
 #include "scripts/games.h"
+#include "scripts/pVpScript.h"
 #include "scripts/practiceGameScript.h"
 #include "tests/harness.h"
 
@@ -158,6 +161,19 @@ int main(int argc, char** argv) {
        [](eng::Engine& e, int, int) {
          for (const char* region : {"T20", "3", "Inner Bull"}) ThrowAt(e, region, 30);
        }},
+      {"checkout", "practiceGame",
+       [](eng::Engine& e, int, int) {
+         auto& c = *e.scene().FindComponent<practiceGameScript>();
+         c.score = c.preScore = 170;
+         Frames(e, 2);
+       }},
+      // A turn of 180, as the callouts hear of it (no darts drawn).
+      {"celebrate", "practiceGame",
+       [](eng::Engine& e, int, int) {
+         for (int32_t dart = 1; dart <= 3; ++dart)
+           dartCallouts::Resolved({.row = FindHitRow("T20"), .dartOfTurn = dart, .score = 301 - 60 * dart});
+         Frames(e, 20);
+       }},
       {"paused", "practiceGame", [](eng::Engine& e, int, int) { Tap(e, layout::practice::kPauseButton); }},
       {"pvp", "pVp",
        [](eng::Engine& e, int, int) {
@@ -168,6 +184,14 @@ int main(int argc, char** argv) {
        [](eng::Engine& e, int, int) {
          for (float x : {0.3f, 0.5f, 0.7f}) Throw(e, x, 0.6f);
          Frames(e, 90);
+         Throw(e, 0.5f, 0.62f);
+       }},
+      {"pvp-checkout", "pVp",
+       [](eng::Engine& e, int, int) {
+         for (float x : {0.3f, 0.5f, 0.7f}) Throw(e, x, 0.6f);
+         Frames(e, 90);
+         auto& c = *e.scene().FindComponent<pVpScript>();
+         c.score2 = c.preScore2 = 100;
          Throw(e, 0.5f, 0.62f);
        }},
       {"pvb", "pVb",

@@ -1,0 +1,92 @@
+#include "scripts/matchStats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/engine.h"
+#include "scripts/dartCallouts.h"
+#include "scripts/hitTable.h"
+#include "scripts/selectGameScript.h"
+#include "scripts/x01Rules.h"
+
+namespace stats {
+
+X01 OfX01(int32_t start, const Turns& turns) {
+  X01 f;
+  int32_t score = start;
+  for (const auto& turn : turns) {
+    if (x01::IsFinish(score)) break;
+    const int32_t turnStart = score;
+    for (int32_t points : turn) {
+      if (x01::IsFinish(score)) break;
+      ++f.darts;
+      score -= points;
+      x01::UndoBust(score, turnStart);
+    }
+    f.highestTurn = std::max(f.highestTurn, turnStart - score);
+    if (x01::IsFinish(score)) f.checkout = turnStart;
+  }
+  f.left = score;
+  f.scored = start - score;
+  f.average = f.darts ? 3.0 * f.scored / f.darts : 0;
+  return f;
+}
+
+Cricket OfCricket(const Turns& turns) {
+  Cricket f;
+  for (const auto& turn : turns) {
+    int32_t marks = 0;
+    for (int32_t m : turn) ++f.darts, marks += m;
+    f.marks += marks;
+    f.bestTurn = std::max(f.bestTurn, marks);
+  }
+  f.marksPerRound = f.darts ? 3.0 * f.marks / f.darts : 0;
+  return f;
+}
+
+std::string OneDecimal(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+}  // namespace stats
+
+namespace {
+// The game on screen, or the last one played; kept when its scene goes.
+stats::Game last_;
+bool recorded_ = true;
+}  // namespace
+
+const stats::Game& matchStats::Last() { return last_; }
+
+bool matchStats::TakeUnrecorded() {
+  const bool was = !recorded_;
+  recorded_ = true;
+  return was;
+}
+
+void matchStats::Start() {
+  last_ = stats::Game{};
+  last_.cricket = selectGameScript::isCricket;
+  last_.sides = sides;
+  last_.start = x01::StartScore(selectGameScript::is301, selectGameScript::is501);
+  recorded_ = false;
+}
+
+void matchStats::Resolved(const DartResult& dart) {
+  if (auto* s = eng::CurrentScene().FindComponent<matchStats>()) s->Add(dart);
+}
+
+// A new turn begins with the other side's dart, or with a dart that is not later in the turn
+// than the last one (the game counts `turn` from 1 again).
+void matchStats::Add(const DartResult& dart) {
+  const int side = std::clamp(dart.side, 1, 2);
+  stats::Turns& turns = last_.turns[side - 1];
+  if (turns.empty() || side != lastSide_ || dart.dartOfTurn <= lastDartOfTurn_) turns.emplace_back();
+  lastSide_ = side, lastDartOfTurn_ = dart.dartOfTurn;
+  if (dart.cricket)
+    turns.back().push_back(dart.CountingMarks());
+  else
+    turns.back().push_back(dart.row && !dart.row->boundary ? dart.row->points : 0);
+}

@@ -5,14 +5,14 @@
 
 #include "engine/engine.h"
 #include "scenes/scenes.h"
-#include "scripts/mainMenuScript.h"
-#include "scripts/selectGameScript.h"
+#include "scripts/games.h"
 
 namespace {
 
 void BM_PracticeFrame(benchmark::State& state) {
-  mainMenuScript::isPractice = true;
-  selectGameScript::is501 = true;
+  games::ChooseNothing();
+  games::Choose(games::Mode::Practice);
+  games::Choose(*games::FindType("501"));
   eng::Engine engine(1080, 2400, "", 1);
   engine.logSink = [](std::string_view) {};
   game::RegisterScenes(engine);

@@ -298,10 +298,8 @@ inline std::string RegionOfLine(const std::string& line) {
 
 // The number of the sector a region lies in (20 for "T20"), 0 for the bulls and the boundary.
 inline int SectorOf(const std::string& region) {
-  if (region.empty() || region == "Miss" || region == "Inner Bull" || region == "OuterBull" ||
-      region == "Numbers_No_Score")
-    return 0;
-  return std::atoi(region.c_str() + (region[0] == 'D' || region[0] == 'T' ? 1 : 0));
+  const HitRow* row = FindHitRow(region);
+  return row && row->number <= 20 ? row->number : 0;
 }
 
 // Places a dart from the controller's second template (the bot's) at a world point and throws

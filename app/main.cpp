@@ -5,6 +5,7 @@
 
 #include "engine/platform/runner.h"
 #include "scenes/scenes.h"
+#include "scripts/keptMatch.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -14,6 +15,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "darts: %s\n%s", error.c_str(), eng::Usage().c_str());
     return 2;
   }
-  const eng::Game game{game::RegisterScenes, "welcome"};
+  const eng::Game game{game::RegisterScenes, "welcome", keptMatch::Opening};
   return options.headless ? eng::RunHeadless(options, game) : eng::RunWindowed(options, game);
 }

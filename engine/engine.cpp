@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 
 #include "engine/text.h"
@@ -354,6 +355,12 @@ std::string Engine::DumpJson() const {
   }
   o += " ] }\n";
   return o;
+}
+
+std::string Engine::RecordPath(std::string_view name) const {
+  if (!keepRecords || settings.path().empty()) return {};
+  const std::filesystem::path p = settings.path();
+  return (p.parent_path() / (p.stem().string() + "." + std::string(name))).string();
 }
 
 }  // namespace eng

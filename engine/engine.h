@@ -122,6 +122,13 @@ class Engine {
   // The state as JSON, for --dump.
   std::string DumpJson() const;
 
+  // Where a record of the game's own named `name` (engine/record.h) is kept: beside the
+  // settings file, "<its folder>/<its name without extension>.<name>". Empty (none is kept)
+  // unless `keepRecords` is set (a windowed run that neither replays nor records: headless runs,
+  // replays and recordings stay as they are) and the settings have a file.
+  std::string RecordPath(std::string_view name) const;
+  bool keepRecords = false;
+
   Clock clock;
   Input input;
   Gui gui;

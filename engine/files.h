@@ -22,4 +22,13 @@ ReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string
 // memory until the page syncs them).
 bool WriteWholeFile(const std::string& path, std::string_view data, std::string* why, bool flush = false);
 
+// Files kept the way the settings file is (engine/settings.cpp): in the browser through the
+// page's storage (SettingsStore::SetMedium), natively in the file system, a write replacing
+// the whole file atomically (a temporary file renamed over it) under the lock "<file>.lock",
+// through symbolic links. A stored file that is empty counts as missing.
+ReadResult ReadStoredFile(const std::string& path, size_t maxBytes, std::string* data, std::string* why);
+bool ReplaceStoredFile(const std::string& path, const std::string& data, std::string* why);
+// No file any more (in the browser: an empty one).
+bool RemoveStoredFile(const std::string& path, std::string* why);
+
 }  // namespace eng

@@ -269,6 +269,60 @@ bool WriteSettingsFile(const std::string& path, const std::string& data, std::st
 
 void SettingsStore::SetMedium(Medium medium) { TheMedium() = medium; }
 
+namespace {
+// The file a path names (through links) with its lock held, or false with the reason.
+bool LockedTarget(const std::string& path, std::string* target, std::optional<FileLock>* lock, std::string* why) {
+  if (!ResolveLinks(path, target, why)) return false;
+  lock->emplace(*target);
+  if ((*lock)->held()) return true;
+  *why = "its lock " + *target + ".lock cannot be taken (" + (*lock)->why() + ")";
+  return false;
+}
+}  // namespace
+
+ReadResult ReadStoredFile(const std::string& path, size_t maxBytes, std::string* data, std::string* why) {
+  data->clear();
+  ReadResult r;
+  if (OnMedium()) {
+    if (!TheMedium().read(path, data)) return ReadResult::Missing;
+    r = ReadResult::Ok;
+  } else {
+    // A temporary file left by a writer that was killed is stale under the lock.
+    std::string target, linkWhy;
+    if (ResolveLinks(path, &target, &linkWhy) && ::access(TemporaryFor(target).c_str(), F_OK) == 0) {
+      FileLock lock(target);
+      if (lock.held()) ::unlink(TemporaryFor(target).c_str());
+    }
+    r = ReadRegularFile(path, maxBytes, data, why);
+  }
+  if (r != ReadResult::Ok) return r;
+  if (data->empty()) return ReadResult::Missing;
+  if (data->size() > maxBytes) {
+    *why = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    return ReadResult::Refused;
+  }
+  return ReadResult::Ok;
+}
+
+bool ReplaceStoredFile(const std::string& path, const std::string& data, std::string* why) {
+  if (OnMedium()) return TheMedium().write(path, data, why);
+  std::string target;
+  std::optional<FileLock> lock;
+  return LockedTarget(path, &target, &lock, why) && WriteAtomically(target, data, why);
+}
+
+bool RemoveStoredFile(const std::string& path, std::string* why) {
+  if (OnMedium()) return TheMedium().write(path, "", why);
+  std::string target;
+  std::optional<FileLock> lock;
+  if (!LockedTarget(path, &target, &lock, why)) return false;
+  if (::unlink(target.c_str()) != 0 && errno != ENOENT) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) { Load(); }
 
 void SettingsStore::SetDomains(Domains domains) {

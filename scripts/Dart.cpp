@@ -9,6 +9,7 @@
 #include "scripts/dartRules.h"
 #include "scripts/games.h"
 #include "scripts/hitTable.h"
+#include "scripts/keptMatch.h"
 #include "scripts/mainMenuScript.h"
 #include "scripts/matchStats.h"
 
@@ -23,6 +24,7 @@ void ClearEveryFlag() {
 
 // Tells the scene's figures and callouts what the dart did in the running game.
 void CallOut(Dart& d, const HitRow* row) {
+  keptMatch::DartResolved();
   const games::Game* g = games::Running();
   if (!g) return;
   const DartResult result{.row = row,

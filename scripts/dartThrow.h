@@ -17,11 +17,14 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "scripts/GameController.h"
+#include "scripts/keptMatch.h"
 #include "scripts/pauseOverlay.h"
 #include "scripts/throwCoach.h"
 
@@ -104,10 +107,12 @@ class DartThrow : public eng::Component, public Pausable {
     eng::SetTimeScale(1);
   }
   void Restart() override {
+    keptMatch::Forget();
     eng::SetTimeScale(1);
     eng::LoadScene(Self::kRules.restartScene);
   }
   void Menu() override {
+    keptMatch::Forget();
     isNativeAd = true;
     eng::SetTimeScale(1);
     eng::LoadScene("welcome");
@@ -126,6 +131,7 @@ class DartThrow : public eng::Component, public Pausable {
   // page hidden, the window minimised or left) pauses as by its pause button, unless the
   // overlay already shows.
   void BackKeyStep() {
+    KeepStep();
     if (!PausePopUp || PausePopUp->active()) return;
     if (eng::PauseAsked()) {
       PauseStoppingTime();
@@ -141,6 +147,64 @@ class DartThrow : public eng::Component, public Pausable {
   static constexpr eng::Vec2 kPauseReach{16, 6};
   void PauseButton(eng::Rect rect) {
     if (eng::GuiNow().Button(rect, pauseBtn, "", kPauseReach)) PauseStoppingTime();
+  }
+
+  // The kept match (scripts/keptMatch.h), at the start of every frame step: the state waiting
+  // for this game is brought back in its first (paused, time stopped); after a dart has been
+  // resolved, the state is kept.
+  void KeepStep() {
+    Self& me = static_cast<Self&>(*this);
+    if (!keptLooked_) {
+      keptLooked_ = true;
+      if (std::optional<keptMatch::Fields> kept = keptMatch::TakeWaiting(eng::CurrentScene().name())) BringBack(*kept);
+    }
+    if (!keptMatch::Due()) return;
+    keptMatch::Fields f = keptMatch::NumbersOf(me);
+    f["side"] = GameController::p2Active ? "2" : "1";
+    for (int32_t n = 1; n <= 3; ++n)
+      if (eng::Object* d = Slot(n)) {
+        const eng::Vec3 p = d->position();
+        const eng::Quat q = d->rotation();
+        char text[160];
+        std::snprintf(text, sizeof text, "%.9g %.9g %.9g %.9g %.9g %.9g %.9g", p.x, p.y, p.z, q.w, q.x, q.y, q.z);
+        f["dart" + std::to_string(n)] = text;
+      }
+    keptMatch::Keep(std::move(f));
+  }
+
+  void BringBack(const keptMatch::Fields& kept) {
+    Self& me = static_cast<Self&>(*this);
+    if (!keptMatch::BringNumbersBack(me, kept)) return;
+    const auto side = kept.find("side");
+    const bool side2 = side != kept.end() && side->second == "2";
+    GameController::p1Active = !side2;
+    GameController::p2Active = side2;
+    // The darts in the board, frozen where they struck; the side on turn threw them.
+    const eng::Prefab& tmpl = side2 && (Self::kRules.secondTemplateForP2 || Self::kRules.onlyWhileP1) ? dart2 : dart;
+    for (int32_t n = 1; n <= 3; ++n) {
+      const auto it = kept.find("dart" + std::to_string(n));
+      float v[7];
+      if (it == kept.end() || std::sscanf(it->second.c_str(), "%g %g %g %g %g %g %g", &v[0], &v[1], &v[2], &v[3], &v[4],
+                                          &v[5], &v[6]) != 7)
+        continue;
+      eng::Object& d = eng::CurrentScene().Instantiate(tmpl, "dartClone" + std::to_string(n), {v[0], v[1], v[2]}, kThrowEuler);
+      d.SetRotation(eng::Quat(v[3], v[4], v[5], v[6]));
+      if (eng::Body* body = d.body()) {
+        body->FreezeAll();
+        body->SetKinematic(true);
+      }
+      Slot(n) = &d;
+    }
+    Self::flag = false;
+    // Against the bot: its turn goes on from the dart last resolved (the first dart's time to
+    // land is over; a third dart's turn is counted).
+    if constexpr (requires { me.b; }) {
+      if (me.b == 1) me.hit = true;
+      if (side2 && me.b == 3 && Self::turn < 3) Self::turn = 3;
+    }
+    OnPausePopup();
+    isGp = true;
+    eng::SetTimeScale(0);
   }
 
   void PauseStoppingTime() {
@@ -267,6 +331,7 @@ class DartThrow : public eng::Component, public Pausable {
     Self::flag = false;
   }
 
+  bool keptLooked_ = false;  // the kept match's state has been looked for
   eng::Object*& Slot(int32_t n) { return n == 1 ? dartClone1 : n == 2 ? dartClone2 : dartClone3; }
   // The marker of the dart in slot n.
   eng::Object* Marker(int32_t n) const { return n == 1 ? t1 : n == 2 ? t2 : t3; }

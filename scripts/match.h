@@ -60,6 +60,7 @@ class Match : public DartThrow<Self> {
   // The match is decided: the outcome for the result screen, and one more `win` (the test that
   // calls this holds in every frame until the result screen loads; the first `win` ends it).
   void Decide(int32_t outcome) {
+    keptMatch::Forget();
     eng::Settings().SetInt("winOrLose", outcome);
     this->StartRoutine(win());
   }

@@ -39,6 +39,7 @@ class Solo : public DartThrow<Self> {
   // The game is over: the turn's darts gone, the outcome for the result screen, which loads at
   // the end of this frame.
   void Finish(int32_t outcome) {
+    keptMatch::Forget();
     this->ClearBoard();
     eng::Settings().SetInt("winOrLose", outcome);
     eng::LoadScene("win");

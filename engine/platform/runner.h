@@ -52,6 +52,9 @@ bool LoadReplay(const std::string& path, std::vector<Event>* events);
 struct Game {
   std::function<void(Engine&)> registerScenes;
   std::string firstScene;
+  // The windowed runner's first scene instead, when set: the game may open where the player
+  // left it (a kept match). Given firstScene, it returns the scene to open.
+  std::function<std::string(Engine&, std::string)> opening = nullptr;
 };
 
 // Feeds replay events to frames: an event goes to the first frame whose time is at or after

@@ -115,7 +115,11 @@ class WindowedRun {
     OpenHaptic();
 #endif
     game_.registerScenes(*engine_);
-    if (!engine_->LoadSceneNow(game_.firstScene)) return Fail(1);
+    // Records of the game's own (a kept match) beside the settings, unless this run replays or
+    // records: those stay as they were, run for run.
+    engine_->keepRecords = options_.replay.empty() && options_.record.empty();
+    const std::string first = game_.opening ? game_.opening(*engine_, game_.firstScene) : game_.firstScene;
+    if (!engine_->LoadSceneNow(first)) return Fail(1);
     if (!renderer_->ok()) {
       std::fprintf(stderr, "the renderer did not start\n");
       return Fail(1);

@@ -173,3 +173,46 @@ test('after Exit and Yes, a touch brings the welcome screen back', LIMIT, () => 
   await p.waitFor('scene: welcome', { from: mark, timeout: 20000 });
   await p.waitFor(/^frame 1 /, { from: mark });
 }));
+
+// The points of a hit line of practice x01.
+function points(line) {
+  let m;
+  if ((m = /^you got (\d+)pts$/.exec(line))) return Number(m[1]);
+  if ((m = /^Double (\d+)$/.exec(line))) return 2 * Number(m[1]);
+  if ((m = /^Triple (\d+)$/.exec(line))) return 3 * Number(m[1]);
+  if ((m = /-> (\d+)pts$/.exec(line))) return Number(m[1]);
+  return 0;
+}
+
+test('a match survives a reload: it opens paused at its score and turn, and goes on', LIMIT, () =>
+  withGame(SMALL, async (p) => {
+    await p.tapRef(REF.welcome.empty);
+    await p.startGame('practice', 'x301', 'practiceGame');
+    let scored = points(await throwDart(p)) + points(await throwDart(p));
+    await p.page.waitForTimeout(300);  // the record's write reaches IndexedDB
+
+    const mark = p.mark();
+    await p.page.reload();
+    await p.waitFor(/^match: the match kept \d+ s ago opens, paused$/, { from: mark });
+    await p.waitFor('scene: practiceGame', { from: mark });
+    assert.equal(p.since(mark).filter((l) => l.text === 'scene: welcome').length, 0, 'straight into the match');
+    await p.waitFor(/^frame 1 /, { from: mark });
+    await p.screenshot('match-after-reload.png');
+    await p.tapRef(REF.pause.resume);
+    await p.page.waitForTimeout(300);
+    await p.frames(2);
+    // The third dart ends the turn: the practice game logs the score the turn leaves.
+    scored += points(await throwDart(p));
+    await p.waitFor(`***NextTurn***   ${301 - scored}`, { from: mark });
+
+    // Left for the menus, the match is forgotten: the next reload opens the welcome screen.
+    await p.page.keyboard.press('Escape');
+    await p.page.waitForTimeout(300);
+    await p.tapRef(REF.pause.menu);
+    await p.waitFor('scene: welcome', { from: mark });
+    await p.page.waitForTimeout(300);
+    const again = p.mark();
+    await p.page.reload();
+    await p.waitFor('scene: welcome', { from: again });
+    assert.equal(p.since(again).filter((l) => /^match:/.test(l.text)).length, 0);
+  }));

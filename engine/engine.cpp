@@ -23,6 +23,8 @@ std::string Lower(std::string_view s) {
 }
 }  // namespace
 
+bool SameSceneName(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
+
 int64_t CurrentTick() { return Engine::current().clock.tick; }
 int64_t TicksFor(double seconds) {
   if (!(seconds > 0)) return 0;

@@ -162,6 +162,8 @@ class Engine {
 inline Engine& app() { return Engine::current(); }
 inline void Log(std::string_view line) { app().Log(line); }
 inline void LoadScene(std::string_view name) { app().LoadScene(name); }
+// Whether two scene names name one scene (letter case aside).
+bool SameSceneName(std::string_view a, std::string_view b);
 inline SettingsStore& Settings() { return app().settings; }
 inline const Pointer& PointerNow() { return app().input.pointer(); }
 inline bool BackKeyReleased() { return app().input.backReleased(); }

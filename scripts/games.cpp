@@ -1,7 +1,6 @@
 #include "scripts/games.h"
 
-#include <cctype>
-
+#include "engine/engine.h"
 #include "scripts/layout.h"
 #include "scripts/mainMenuScript.h"
 
@@ -85,14 +84,8 @@ const Game* Running() {
 }
 
 const Game* OfScene(std::string_view scene) {
-  const auto same = [](std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
-    return true;
-  };
   for (const Game& g : All())
-    if (same(scene, g.scene)) return &g;
+    if (eng::SameSceneName(scene, g.scene)) return &g;
   return nullptr;
 }
 

@@ -18,12 +18,14 @@ class TextLabel : public Component {
 };
 
 // A text element of the screen's own UI layer, drawn under the immediate-mode GUI while its object is
-// active. Its rectangle is in reference units (800 × 1280, from the top left).
+// active (or over it, with `overGui`: a screen whose GUI covers it whole with a picture). Its
+// rectangle is in reference units (800 × 1280, from the top left).
 class UiText : public Component {
  public:
   std::string text;
   Rect rect;
   StyleRef style;
+  bool overGui = false;
 };
 
 }  // namespace eng

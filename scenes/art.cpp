@@ -9,6 +9,7 @@
 #include "scenes/art.h"
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -907,6 +908,23 @@ namespace {
 constexpr eng::Rect kRestartRect = layout::win::kRestart;
 constexpr eng::Rect kMenuRect = layout::win::kMenu;
 
+// The card under the buttons where the screen writes the game's figures and the history
+// (layout::win::kCard): a dark panel in a thin gold frame, a rule between the two, and the
+// outcome's emblem small beside the history.
+void ResultCard(Canvas& c, const Screen& s, const std::function<void(Vec2 at, float size)>& emblem) {
+  const eng::Rect r = layout::win::kCard;
+  Box card = s.R(r);
+  const float radius = s.S(28);
+  c.Shadow(card, radius, {0, s.S(6)}, s.S(10), Alpha(Hex(0), 0.55f), true);
+  c.Fill(Path().RoundRect(card, radius), Paint::Vertical(card.y, pal::kGoldLight, card.bottom(), pal::kGoldDeep));
+  Box in = card.Inset(s.S(3));
+  c.Fill(Path().RoundRect(in, radius - s.S(3)), Paint::Vertical(in.y, Hex(0x12244a), in.bottom(), Hex(0x081429)));
+  Box rule = s.R(r.x + 30, layout::win::kRuleY, r.w - 60, 0);
+  rule.h = s.S(2);
+  c.Fill(Path().RoundRect(rule, rule.h / 2), Alpha(pal::kGold, 0.45f));
+  if (emblem) emblem(s.P(layout::win::kEmblem.x, layout::win::kEmblem.y), s.S(96));
+}
+
 // Three stars in an arc over a title.
 void StarsArc(Canvas& c, const Screen& s, float y) {
   const Vec2 at[3] = {{-120, 22}, {0, 0}, {120, 22}};
@@ -929,10 +947,8 @@ eng::PictureRef GameWinPicture(std::string name) {
     Backdrop(c, {.at = {400, 230}, .color = Alpha(Hex(0xffb04d), 0.22f), .rays = 20, .rayAlpha = 0.09f});
     StarsArc(c, s, 110);
     DrawText(c, texts::Of(texts::T::YouWin), s.B(400, 270, 740, 140), DisplayLook(s.S(96)));
-    Vec2 cup = s.P(400, 1020);
-    Rays(c, cup, s.S(420), 18, Alpha(Hex(0xffd27a), 0.08f), 0.1f);
-    Trophy(c, cup, s.S(400));
-    Confetti(c, s, 60, 7, {kRestartRect, kMenuRect, {220, 780, 360, 460}, {60, 40, 680, 320}}, 20, 1260);
+    Confetti(c, s, 60, 7, {kRestartRect, kMenuRect, layout::win::kCard, {60, 40, 680, 320}}, 20, 1260);
+    ResultCard(c, s, [&](Vec2 at, float size) { Trophy(c, at, size); });
   });
 }
 
@@ -942,9 +958,7 @@ eng::PictureRef GameLosePicture(std::string name) {
     Backdrop(c, {.at = {400, 1000}, .radius = 320, .color = Alpha(Hex(0x5a86ff), 0.16f)});
     DrawText(c, texts::Of(texts::T::BotWins), s.B(400, 200, 740, 140), DisplayLook(s.S(96), Hex(0xffd0c8), Hex(0xff6b5e)));
     DrawText(c, texts::Of(texts::T::BetterLuck), s.B(400, 310, 700, 50), TextLook{.size = s.S(28), .tracking = 0.08f, .color = Alpha(pal::kCream, 0.85f)});
-    Vec2 bot = s.P(400, 1030);
-    Rays(c, bot, s.S(400), 18, Alpha(Hex(0x8fb0ff), 0.07f));
-    Robot(c, bot, s.S(330), Hex(0xff5a4f), true);
+    ResultCard(c, s, [&](Vec2 at, float size) { Robot(c, at, size, Hex(0xff5a4f), true); });
   });
 }
 
@@ -963,10 +977,10 @@ eng::PictureRef GameOverPicture(std::string name) {
     c.Fill(Path().RoundRect(tabIn, tabIn.h / 2), Paint::Vertical(tabIn.y, Colors(Tone::Red).light, tabIn.bottom(), Colors(Tone::Red).base));
     DrawText(c, texts::Of(texts::T::GameShot), tabIn, TextLook{.size = s.S(30), .tracking = 0.1f, .color = pal::kCream, .outline = Colors(Tone::Red).deep, .outlineWidth = s.S(2)});
     // The board with the finishing darts in it.
-    Vec2 b = s.P(400, 1030);
-    float r = s.S(190);
-    Board(c, b, r);
-    DartsIn(c, b, r, pal::kRed, {{-4, -103}, {-2, 2}, {-34, -148}});
+    ResultCard(c, s, [&](Vec2 at, float size) {
+      Board(c, at, size * 0.5f, false);
+      DartsIn(c, at, size * 0.5f, pal::kRed, {{-2, 2}});
+    });
   });
 }
 
@@ -986,11 +1000,11 @@ eng::PictureRef PlayerWinPicture(std::string name) {
              TextLook{.size = s.S(22), .tracking = 0.3f, .color = pal::kGold});
     Vec2 cup = s.P(625, 205);
     Trophy(c, cup, s.S(300));
-    Vec2 b = s.P(400, 1030);
-    float r = s.S(170);
-    Board(c, b, r);
-    DartsIn(c, b, r, pal::kGold, {{-9, -101}, {7, -103}, {0, -105}}, 14 * kDeg);
-    Confetti(c, s, 60, 11, {kRestartRect, kMenuRect, {0, 60, 480, 200}, {470, 30, 320, 350}, {200, 830, 400, 420}}, 10, 1270);
+    Confetti(c, s, 60, 11, {kRestartRect, kMenuRect, {0, 60, 480, 200}, {470, 30, 320, 350}, layout::win::kCard}, 10, 1270);
+    ResultCard(c, s, [&](Vec2 at, float size) {
+      Board(c, at, size * 0.5f, false);
+      DartsIn(c, at, size * 0.5f, pal::kGold, {{-2, 2}});
+    });
   });
 }
 
@@ -1158,6 +1172,16 @@ eng::StyleRef FiguresStyle(std::string name) {
 }
 eng::StyleRef HintStyle(std::string name) {
   return TextStyle(std::move(name), 40, eng::Rgba(140, 230, 160), eng::Align::Center);
+}
+eng::StyleRef CardRowsStyle(std::string name) {
+  auto s = std::make_shared<eng::Style>(*TextStyle(std::move(name), 30, eng::Rgba(214, 222, 240), eng::Align::Left));
+  s->vcenter = false;
+  return s;
+}
+eng::StyleRef CardValuesStyle(std::string name, eng::Align align) {
+  auto s = std::make_shared<eng::Style>(*TextStyle(std::move(name), 30, eng::Rgba(255, 214, 90), align));
+  s->vcenter = false;
+  return s;
 }
 eng::StyleRef CelebrateStyle(std::string name) {
   return TextStyle(std::move(name), 120, eng::Rgba(255, 214, 90), eng::Align::Center);

@@ -159,6 +159,10 @@ eng::StyleRef CoachStyle(std::string name = "coachText");
 // A side's figures beside its box (small, cream), and the checkout hint under the callouts.
 eng::StyleRef FiguresStyle(std::string name = "figuresText");
 eng::StyleRef HintStyle(std::string name = "checkoutText");
+// The result screen's card texts: what a row is (left), the values (centred, or right for the
+// history), top-aligned so that the columns' lines meet.
+eng::StyleRef CardRowsStyle(std::string name = "cardRows");
+eng::StyleRef CardValuesStyle(std::string name = "cardValues", eng::Align align = eng::Align::Center);
 // A turn of 100 or more: its total, very big, gold.
 eng::StyleRef CelebrateStyle(std::string name = "celebrateText");
 

@@ -14,6 +14,7 @@
 #include "scripts/selectGameScript.h"
 #include "scripts/texts.h"
 #include "scripts/welcomeScript.h"
+#include "scripts/matchHistory.h"
 #include "scripts/winScript.h"
 
 namespace game {
@@ -96,6 +97,28 @@ void BuildWin(eng::Scene& scene) {
   w.menuBtn = art::MenuButton();
   w.winAudio = art::WinSound();
   w.loseAudio = art::LoseSound();
+
+  // The last game's figures and the history, on the card of the outcome's picture, a text a
+  // line, over the picture.
+  auto& h = scene.Create("matchHistory").Add<matchHistory>();
+  namespace card = layout::win;
+  const auto column = [&](const char* name, float x, float width, float y, int lines, eng::StyleRef style) {
+    std::vector<eng::UiText*> texts;
+    for (int i = 0; i < lines; ++i) {
+      auto& t = scene.Create(std::string(name) + std::to_string(i + 1)).Add<eng::UiText>();
+      t.rect = {x, y + float(i) * card::kRowStep, width, card::kRowStep};
+      t.style = style;
+      t.overGui = true;
+      texts.push_back(&t);
+    }
+    return texts;
+  };
+  h.rows = column("figureRow", card::kRowsX, card::kRowsW, card::kFiguresY, 5, art::CardRowsStyle());
+  h.side1 = column("side1Figure", card::kSide1X, card::kSideW, card::kFiguresY, 5, art::CardValuesStyle());
+  h.side2 = column("side2Figure", card::kSide2X, card::kSideW, card::kFiguresY, 5, art::CardValuesStyle());
+  h.historyRows = column("historyRow", card::kRowsX, card::kRowsW, card::kHistoryY, 3, art::CardRowsStyle());
+  h.historyValues = column("historyValue", card::kHistoryValuesX, card::kHistoryValuesW, card::kHistoryY, 3,
+                           art::CardValuesStyle("cardValues", eng::Align::Right));
 }
 
 }  // namespace game

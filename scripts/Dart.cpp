@@ -27,7 +27,7 @@ void CallOut(Dart& d, const HitRow* row) {
   keptMatch::DartResolved();
   const games::Game* g = games::Running();
   if (!g) return;
-  const DartResult result{.row = row,
+  DartResult result{.row = row,
                           .dartOfTurn = *g->dart.turn,
                           .side = games::dart::SideOnTurn(),
                           .cricket = g->kind == games::kCricket,

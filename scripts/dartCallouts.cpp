@@ -73,9 +73,12 @@ void dartCallouts::Say(const DartResult& dart) {
   if (dart.row && SoundOn()) eng::app().Vibrate(kPulseMilliseconds);
   Play(ClipOf(SoundOf(dart)));
 
-  if (dart.dartOfTurn <= 1) turnPoints_ = turnMarks_ = 0, busted_ = false;
+  // The bot's `turn` is not counted dart by dart (its second and third darts both land at 2),
+  // so the turn's darts are counted as the figures count them.
+  const int32_t nth = dart.DartOfItsTurn();
+  if (nth <= 1) turnPoints_ = turnMarks_ = 0, busted_ = false;
   const HitRow* row = dart.row;
-  const bool turnOver = dart.dartOfTurn >= 3;
+  const bool turnOver = nth >= 3;
 
   if (dart.cricket) {
     turnMarks_ += dart.CountingMarks();

@@ -24,6 +24,10 @@ struct HitRow;
 struct DartResult {
   const HitRow* row = nullptr;    // the region struck; null for a miss
   int32_t dartOfTurn = 0;         // the game's `turn` when it resolved (1 to 3)
+  // Which dart of its side's turn it is, counted by the scene's figures (matchStats): 1, 2,
+  // 3 (a dart taken back and thrown again is a fourth); 0 where nothing counted.
+  int32_t dartInTurn = 0;
+  int32_t DartOfItsTurn() const { return dartInTurn ? dartInTurn : dartOfTurn; }
   int side = 1;                   // whose dart: 1 or 2 (the practice game: 1)
   bool cricket = false;
   std::optional<int32_t> score;   // x01: the side's score after the hit (below 0: a bust)

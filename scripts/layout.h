@@ -64,6 +64,18 @@ namespace win {
 inline constexpr eng::Rect kName{160, 95, 100, 100};
 inline constexpr eng::Rect kRestart{175, 400, 513, 136};
 inline constexpr eng::Rect kMenu{175, 630, 513, 136};
+// Under the menu button, on the card that the outcome pictures paint for them, the scene's own
+// texts over the GUI's picture, a line a row: the last game's figures side by side (what each
+// row is, then each side's values under its name), a rule, and the history.
+inline constexpr eng::Rect kCard{40, 792, 720, 414};
+inline constexpr float kRowStep = 44;
+inline constexpr float kFiguresY = 808;  // the names' row; four rows of figures under it
+inline constexpr float kRuleY = 1034;
+inline constexpr float kHistoryY = 1050;  // three rows
+inline constexpr float kRowsX = 70, kRowsW = 330;
+inline constexpr float kSide1X = 400, kSide2X = 570, kSideW = 170;
+inline constexpr float kHistoryValuesX = 400, kHistoryValuesW = 200;
+inline constexpr eng::Vec2 kEmblem{684, 1116};
 }  // namespace win
 
 // The pause overlay of every game.

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "scripts/dartCallouts.h"
+#include "scripts/games.h"
 #include "scripts/hitTable.h"
 #include "scripts/selectGameScript.h"
 #include "scripts/x01Rules.h"
@@ -60,6 +61,11 @@ bool recorded_ = true;
 
 const stats::Game& matchStats::Last() { return last_; }
 
+void matchStats::Keep(const stats::Game& game) {
+  last_ = game;
+  recorded_ = false;
+}
+
 bool matchStats::TakeUnrecorded() {
   const bool was = !recorded_;
   recorded_ = true;
@@ -74,17 +80,25 @@ void matchStats::Start() {
   recorded_ = false;
 }
 
-void matchStats::Resolved(const DartResult& dart) {
+// The end of a turn clears the board: the game's `turn` goes back to 0 (which a dart taken back
+// before it was thrown also does, with no dart counted). Seen before the controller's frame
+// step can take the next dart: this element comes before the controller in the scene.
+void matchStats::Update() {
+  if (const games::Game* g = games::Running(); g && *g->dart.turn == 0) boardCleared_ = true;
+}
+
+void matchStats::Resolved(DartResult& dart) {
   if (auto* s = eng::CurrentScene().FindComponent<matchStats>()) s->Add(dart);
 }
 
-// A new turn begins with the other side's dart, or with a dart that is not later in the turn
-// than the last one (the game counts `turn` from 1 again).
-void matchStats::Add(const DartResult& dart) {
+// A new turn begins with the other side's dart, or with the first dart after the board was
+// cleared.
+void matchStats::Add(DartResult& dart) {
   const int side = std::clamp(dart.side, 1, 2);
   stats::Turns& turns = last_.turns[side - 1];
-  if (turns.empty() || side != lastSide_ || dart.dartOfTurn <= lastDartOfTurn_) turns.emplace_back();
-  lastSide_ = side, lastDartOfTurn_ = dart.dartOfTurn;
+  if (turns.empty() || side != lastSide_ || boardCleared_) turns.emplace_back();
+  lastSide_ = side, boardCleared_ = false;
+  dart.dartInTurn = int32_t(turns.back().size()) + 1;
   if (dart.cricket)
     turns.back().push_back(dart.CountingMarks());
   else

@@ -63,15 +63,21 @@ class matchStats : public eng::Component {
   int sides = 2;  // scene value: 1 in the practice game
 
   void Start() override;
+  void Update() override;
 
-  // A dart of the running game was resolved. Does nothing in a scene without the element.
-  static void Resolved(const DartResult& dart);
+  // A dart of the running game was resolved: counted, and told which dart of its side's turn it
+  // is (`dartInTurn`). Does nothing in a scene without the element.
+  static void Resolved(DartResult& dart);
   // The game on screen, or the last one played (kept when its scene has gone).
   static const stats::Game& Last();
+  // Takes `game` as the last one played, still to be kept (for tools and tests that show a
+  // result screen without playing).
+  static void Keep(const stats::Game& game);
   // Whether the last game is still to be kept in the history; from then on it is not.
   static bool TakeUnrecorded();
 
  private:
-  void Add(const DartResult& dart);
-  int lastSide_ = 0, lastDartOfTurn_ = 0;
+  void Add(DartResult& dart);
+  int lastSide_ = 0;
+  bool boardCleared_ = true;  // the game's `turn` has been 0 since the last dart
 };

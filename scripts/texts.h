@@ -26,6 +26,9 @@ enum class T {
   MarksSuffix, ClosedSuffix, AlreadyClosedSuffix, ToCloseInfix, NoMark, CelebrateSuffix,
   // Figures
   AvgPrefix, MprPrefix, DartSuffix, DartsSuffix, CheckoutPrefix,
+  // The result screen's figures and history
+  Average, DartsRow, HighestTurn, CheckoutRow, MarksPerRound, MarksRow, BestTurn, NoFigure, History, BestAverage,
+  MatchesWon, OfInfix,
   // Coach
   CoachHowTo, CoachFlick,
   Count
@@ -111,6 +114,19 @@ inline constexpr Table kEnglish{{
     {T::DartSuffix, " DART"},           // "1 DART"
     {T::DartsSuffix, " DARTS"},         // "9 DARTS"
     {T::CheckoutPrefix, "CHECKOUT "},   // "CHECKOUT T20 T20 BULL"
+
+    {T::Average, "3-DART AVERAGE"},
+    {T::DartsRow, "DARTS"},
+    {T::HighestTurn, "HIGHEST TURN"},
+    {T::CheckoutRow, "CHECKOUT"},
+    {T::MarksPerRound, "MARKS PER ROUND"},
+    {T::MarksRow, "MARKS"},
+    {T::BestTurn, "BEST TURN"},
+    {T::NoFigure, "-"},
+    {T::History, "LAST 100 GAMES"},
+    {T::BestAverage, "BEST AVERAGE"},
+    {T::MatchesWon, "MATCHES WON"},
+    {T::OfInfix, " OF "},               // "3 OF 5"
 
     {T::CoachHowTo, "TOUCH TO PICK UP A DART\nDRAG TO AIM, FLICK UP TO THROW"},
     {T::CoachFlick, "FLICK UP TO THROW"},

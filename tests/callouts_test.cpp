@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/text.h"
+#include "scripts/GameController.h"
 #include "scripts/dartCallouts.h"
 #include "scripts/hitTable.h"
 #include "scripts/practiceGameScript.h"
@@ -178,6 +179,31 @@ TEST_F(Callouts, CricketCountsTheTurnsMarks) {
   ThrowAt("T20", 3);  // 20 is closed: its marks count for nothing
   EXPECT_EQ(Text("callText"), "TRIPLE 20");
   EXPECT_EQ(Text("turnText"), "TOTAL 5 MARKS");
+}
+
+// The bot's darts are called as the player's are, its turn's total too (its `turn` counts its
+// second and third darts both as 2), in x01 and in Cricket.
+TEST_F(Callouts, TheBotsDartsAreCalledToo) {
+  const std::pair<const char*, test::Mode> games[] = {{"pVb", {.pvb = true, .is301 = true}},
+                                                       {"cricVbot", {.pvb = true, .cricket = true}}};
+  for (auto [scene, mode] : games) {
+    Start(scene, mode);
+    for (int slot = 1; slot <= 3; ++slot) {
+      g->Throw(20, 1270);  // the player misses
+      g->Seconds(1);
+    }
+    ASSERT_TRUE(g->Until([] { return GameController::p2Active; }, 3)) << scene;
+    ASSERT_TRUE(g->Until([&] { return Text("turnText").empty(); }, 3));  // the player's "TOTAL 0" has gone
+    int called = 0;
+    std::string last;
+    ASSERT_TRUE(g->Until([&] {
+      const std::string call = Text("callText");
+      if (!call.empty() && call != last) ++called;
+      last = call;
+      return Text("turnText").rfind("TOTAL ", 0) == 0;
+    }, 20)) << scene;
+    EXPECT_GE(called, 3) << scene;
+  }
 }
 
 TEST_F(Callouts, TheCoachTeachesTheThrowUntilTheFirstDart) {

@@ -18,6 +18,7 @@
 #include "scripts/cricketRules.h"
 #include "scripts/dartCallouts.h"
 #include "scripts/hitTable.h"
+#include "scripts/matchStats.h"
 #include "scripts/crickScript.h"
 #include "scripts/crickVbotScript.h"
 #include "scripts/games.h"
@@ -248,7 +249,15 @@ int main(int argc, char** argv) {
       engine.logSink = [](std::string_view) {};
       engine.settings.SetText("p1", name1);
       engine.settings.SetText("p2", name2);
-      if (name.rfind("win-", 0) == 0) engine.settings.SetInt("winOrLose", name.back() - '0');
+      if (name.rfind("win-", 0) == 0) {
+        engine.settings.SetInt("winOrLose", name.back() - '0');
+        // A game of 301 just played, as its figures show it on the card.
+        stats::Game played{.cricket = false, .sides = name == "win-3" ? 1 : 2, .start = 301};
+        played.turns[0] = {{60, 20, 20}, {60, 60, 1}, {19, 5, 1}, {20, 20, 15}};
+        played.turns[1] = {{20, 5, 1}, {60, 20, 5}, {3, 19, 20}};
+        if (name == "win-2") std::swap(played.turns[0], played.turns[1]), played.turns[1].push_back({60, 0, 15});
+        matchStats::Keep(played);
+      }
       game::RegisterScenes(engine);
       engine.LoadSceneNow(s.scene);
       Frames(engine, 3);

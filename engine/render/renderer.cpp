@@ -818,12 +818,19 @@ struct Renderer::Impl {
     const Mat4 screenProjection = PixelProjection(0, 0, float(screenW), float(screenH));
     glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(screenProjection));
     // The screen's own text elements lie under the immediate-mode GUI, which draws over
-    // everything. Each text's glyphs reach the atlas before it is uploaded for the batch.
-    if (engine.hasScene() && engine.gui.font()) {
+    // everything but the few that ask to be over it. Each text's glyphs reach the atlas before
+    // it is uploaded for the batch.
+    const bool texts = engine.hasScene() && engine.gui.font();
+    if (texts) {
       DrawLabels(engine.scene(), engine.gui, screenW, screenH);
-      DrawTextElements(engine.scene(), engine.gui, screenW, screenH);
+      DrawTextElements(engine.scene(), engine.gui, screenW, screenH, false);
     }
     DrawGui(engine.gui, fbW, fbH, FontTexture(engine.gui));
+    if (texts) {
+      glDisable(GL_SCISSOR_TEST);
+      glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(screenProjection));
+      DrawTextElements(engine.scene(), engine.gui, screenW, screenH, true);
+    }
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -930,7 +937,7 @@ struct Renderer::Impl {
 
   // Screen-space text elements, in reference units (800 × 1280 from the top left) scaled to
   // the screen; the font size scales with the height, as the GUI's labels do.
-  void DrawTextElements(Scene& scene, Gui& gui, int screenW, int screenH) {
+  void DrawTextElements(Scene& scene, Gui& gui, int screenW, int screenH, bool overGui) {
     static const Style kPlain;
     const ImFont& font = *gui.font();
     const float sx = float(screenW) / 800.0f, sy = float(screenH) / 1280.0f;
@@ -938,7 +945,7 @@ struct Renderer::Impl {
       if (!o->active() || o->destroyed()) continue;
       for (auto& c : o->components()) {
         auto* t = c->As<UiText>();
-        if (!t || t->text.empty()) continue;
+        if (!t || t->text.empty() || t->overGui != overGui) continue;
         const Style& st = t->style ? *t->style : kPlain;
         const Rect box{t->rect.x * sx, t->rect.y * sy, t->rect.w * sx, t->rect.h * sy};
         gui.HaveGlyphs(t->text);

@@ -7,12 +7,16 @@
 //   - every answer has a validator (ETag, Last-Modified), and a repeated request that still
 //     matches gets 304 Not Modified without the file;
 //   - an address with the build's version (?v=...) never changes: browsers keep it a year;
-//     everything else (index.html, sw.js, the manifest and icons) is asked about each time.
+//     everything else (index.html, sw.js, the manifest and icons) is asked about each time;
+//   - nothing outside the folder is served, through a symbolic link either (real paths are
+//     compared); a file or twin that vanishes while it is looked up is a 404 or the next
+//     encoding, never the end of the server; If-Modified-Since is honoured where no
+//     If-None-Match is given; a 405 names the methods allowed.
 //
 //   node web/serve.mjs [--root DIR] [--host ADDR] [--port N]     (default 127.0.0.1:8080)
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { createReadStream, promises as fs } from 'node:fs';
+import { constants as fsConstants, promises as fs, realpathSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -48,20 +52,36 @@ export function resolveUnder(root, urlPath) {
   return full;
 }
 
-// The compressed twin of a file to send for an Accept-Encoding header: 'br', 'gzip' or null.
-async function twin(file, accept = '') {
+// The encodings an Accept-Encoding header takes, in the order we prefer them, then none.
+function encodings(accept = '') {
   const taken = new Set();
   for (const part of accept.split(',')) {
     const [name, ...params] = part.trim().toLowerCase().split(';').map((x) => x.trim());
     const q = params.find((x) => x.startsWith('q='));
     if (name && !(q && Number(q.slice(2)) === 0)) taken.add(name);
   }
-  for (const [name, ext] of [['br', 'br'], ['gzip', 'gz']]) {
-    if (!taken.has(name)) continue;
-    try {
-      if ((await fs.stat(`${file}.${ext}`)).isFile()) return name;
-    } catch { /* no twin */ }
+  return [...[['br', '.br'], ['gzip', '.gz']].filter(([name]) => taken.has(name)), [null, '']];
+}
+
+// The file `file` names, opened, if it lies under realRoot once every link is followed;
+// null otherwise (missing, not a regular file, outside the root). The real path is opened, so
+// a link swapped in meanwhile takes it nowhere else.
+async function openUnder(realRoot, file) {
+  let real;
+  try {
+    real = await fs.realpath(file);
+  } catch {
+    return null;
   }
+  const rel = path.relative(realRoot, real);
+  if (rel.startsWith('..') || path.isAbsolute(rel)) return null;
+  let handle;
+  try {
+    handle = await fs.open(real, fsConstants.O_RDONLY | fsConstants.O_NOFOLLOW);
+    const stat = await handle.stat();
+    if (stat.isFile()) return { handle, stat, path: real };
+  } catch { /* gone meanwhile, or not a file */ }
+  await handle?.close().catch(() => {});
   return null;
 }
 
@@ -71,28 +91,37 @@ function matches(header, etag) {
   return header.split(',').some((t) => { t = t.trim(); return t === '*' || t === etag || t === `W/${etag}`; });
 }
 
+// Whether a file last modified at mtimeMs is no newer than an If-Modified-Since date (which has
+// whole seconds).
+function notModifiedSince(header, mtimeMs) {
+  const since = header ? Date.parse(header) : NaN;
+  return Number.isFinite(since) && Math.floor(mtimeMs / 1000) * 1000 <= since;
+}
+
 // Starts serving root; resolves to { server, url } once it listens (port 0: any free port).
 export function serve({ root, host = '127.0.0.1', port = 8080, log = () => {} }) {
   const absRoot = path.resolve(root);
-  const server = createServer(async (req, res) => {
-    const reply = (code, text) => {
-      res.writeHead(code, { 'Content-Type': 'text/plain; charset=utf-8', 'Cache-Control': 'no-store' });
+  const realRoot = realpathSync(absRoot);
+  const answer = async (req, res) => {
+    const reply = (code, text, extra = {}) => {
+      res.writeHead(code, { 'Content-Type': 'text/plain; charset=utf-8', 'Cache-Control': 'no-store', ...extra });
       res.end(req.method === 'HEAD' ? undefined : text + '\n');
       log(`${req.method} ${req.url} ${code}`);
     };
-    if (req.method !== 'GET' && req.method !== 'HEAD') return reply(405, 'method not allowed');
+    if (req.method !== 'GET' && req.method !== 'HEAD') return reply(405, 'method not allowed', { 'Allow': 'GET, HEAD' });
     const file = resolveUnder(absRoot, req.url || '/');
     if (!file) return reply(404, 'not found');
-    let stat;
-    try {
-      stat = await fs.stat(file);
-    } catch {
-      return reply(404, 'not found');
+    // The first encoding the browser takes whose file is there (a twin that vanishes, as in a
+    // rebuild while serving, gives way to the next, down to the file itself).
+    const itself = await openUnder(realRoot, file);
+    if (!itself) return reply(404, 'not found');
+    let found = null, encoding = null;
+    for (const [name, ext] of encodings(req.headers['accept-encoding'])) {
+      found = ext ? await openUnder(realRoot, file + ext) : itself;
+      if (found) { encoding = name; break; }
     }
-    if (!stat.isFile()) return reply(404, 'not found');
-    const encoding = await twin(file, req.headers['accept-encoding']);
-    const sent = encoding ? `${file}.${encoding === 'br' ? 'br' : 'gz'}` : file;
-    const sentStat = encoding ? await fs.stat(sent) : stat;
+    if (found !== itself) await itself.handle.close().catch(() => {});
+    const { handle, stat: sentStat, path: sent } = found;
     // The validator names the bytes sent: each encoding has its own.
     const etag = '"' + createHash('sha1').update(`${sent}:${sentStat.size}:${sentStat.mtimeMs}`).digest('base64url').slice(0, 20) + '"';
     const versioned = /[?&]v=[0-9a-f]+(&|$)/.test(req.url || '');
@@ -105,7 +134,10 @@ export function serve({ root, host = '127.0.0.1', port = 8080, log = () => {} })
       'X-Content-Type-Options': 'nosniff',
     };
     if (encoding) headers['Content-Encoding'] = encoding;
-    if (matches(req.headers['if-none-match'], etag)) {
+    // If-None-Match decides where it is given; If-Modified-Since only without it.
+    const inm = req.headers['if-none-match'];
+    if (inm ? matches(inm, etag) : notModifiedSince(req.headers['if-modified-since'], sentStat.mtimeMs)) {
+      await handle.close().catch(() => {});
       res.writeHead(304, headers);
       log(`${req.method} ${req.url} 304`);
       return res.end();
@@ -113,9 +145,23 @@ export function serve({ root, host = '127.0.0.1', port = 8080, log = () => {} })
     headers['Content-Length'] = sentStat.size;
     res.writeHead(200, headers);
     log(`${req.method} ${req.url} 200${encoding ? ' ' + encoding : ''}`);
-    if (req.method === 'HEAD') return res.end();
-    createReadStream(sent).on('error', () => res.destroy()).pipe(res);
-  });
+    if (req.method === 'HEAD' || sentStat.size === 0) {
+      await handle.close().catch(() => {});
+      return res.end();
+    }
+    // The bytes of the file opened: one that is replaced meanwhile is still sent whole.
+    handle.createReadStream({ end: sentStat.size - 1 }).on('error', () => res.destroy()).pipe(res);
+  };
+  // Nothing a request meets ends the server: what was not foreseen is a 500 (or a cut answer).
+  const server = createServer((req, res) => answer(req, res).catch((e) => {
+    log(`${req.method} ${req.url} 500 ${e && e.message}`);
+    if (!res.headersSent) {
+      res.writeHead(500, { 'Content-Type': 'text/plain; charset=utf-8', 'Cache-Control': 'no-store' });
+      res.end('server error\n');
+    } else {
+      res.destroy();
+    }
+  }));
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => {

@@ -81,6 +81,10 @@ mergeInto(LibraryManager.library, {
     return Module.darts && Module.darts.touchCancelled(id) ? 1 : 0;
   },
 
+  darts_web_sound: function () {
+    return Module.darts && Module.darts.sound() ? 1 : 0;
+  },
+
   darts_web_scene: function (name) {
     if (Module.darts) Module.darts.scene(UTF8ToString(name));
   },

@@ -255,6 +255,12 @@
       return was;
     },
 
+    // Whether there is an AudioContext for the game's sound device (made now if not yet tried).
+    sound: function () {
+      makeAudio();
+      return !!audioContext();
+    },
+
     frameDone: function (ms, wants, rects) {
       var now = performance.now();
       if (++frames === 1) {
@@ -605,7 +611,10 @@
       var AudioContextType = window.AudioContext || window.webkitAudioContext;
       Module.SDL2 = Module.SDL2 || {};
       if (AudioContextType && !Module.SDL2.audioContext) Module.SDL2.audioContext = new AudioContextType();
-    } catch (e) { /* no sound here: SDL finds none either and the game plays silent */ }
+    } catch (e) {
+      // No sound here: the game opens no sound device (see sound()) and plays silent.
+      console.warn('audio: the browser refused an AudioContext (' + (e && e.message || e) + ')');
+    }
     watchAudio();
   }
   if (version) console.info('darts: build ' + version);

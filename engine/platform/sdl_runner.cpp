@@ -236,6 +236,14 @@ class WindowedRun {
 
   void OpenAudio() {
     audioTried_ = true;
+#ifdef __EMSCRIPTEN__
+    // SDL would make an AudioContext of its own where the page has none, and one whose
+    // constructor throws would stop the game in its frame: without the page's, no sound.
+    if (!WebHasSound()) {
+      std::fprintf(stderr, "no sound: the page has no AudioContext\n");
+      return;
+    }
+#endif
     audio_ = OpenMixerAudio();
     engine_->audio = audio_.get();
   }

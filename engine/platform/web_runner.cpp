@@ -27,6 +27,7 @@ void darts_web_closed();
 void darts_web_failed(int exitCode);
 void darts_web_want_font();
 int darts_web_touch_cancelled(double id);
+int darts_web_sound();
 unsigned char* darts_web_take_font(int* size);
 }
 
@@ -64,6 +65,8 @@ void WebKeepSettings() {
       },
   });
 }
+
+bool WebHasSound() { return darts_web_sound() != 0; }
 
 void WebAttach(Engine& engine) {
   // The engine has already refused anything but web and store links.

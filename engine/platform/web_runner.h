@@ -49,6 +49,10 @@ bool WebTakeGlRestored();
 // the GUI's text fields, and tells the page when the scene changed.
 void WebFrameDone(Engine& engine, double seconds);
 
+// Whether the page has an AudioContext for the sound device (it makes it now if it has not
+// tried yet); false where the browser has none or refuses to make one.
+bool WebHasSound();
+
 // The game quit: the page shows its closing screen.
 void WebClosed();
 

@@ -74,6 +74,31 @@ test('the game loads and its sound starts with the first touch', LIMIT, () => wi
   assert.equal(page.scrolled, 0);
 }));
 
+// A browser that refuses sound: the game plays silent, whatever its AudioContext does.
+describe('a page that cannot make sound still plays', () => {
+  const browsers = {
+    'no AudioContext': () => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+    },
+    'a constructor that throws': () => {
+      window.AudioContext = window.webkitAudioContext = function () {
+        throw new DOMException('no sound device', 'NotSupportedError');
+      };
+    },
+  };
+  for (const [name, initScript] of Object.entries(browsers)) {
+    test(name, LIMIT, () => withGame({ initScript }, async (p) => {
+      await p.waitFor('audio: none');
+      await p.tapRef(REF.welcome.play);
+      await p.waitFor('*** Play ***');
+      await p.waitFor('scene: mainMenu');
+      await p.frames(10);
+      assert.ok(await p.page.evaluate(() => window.dartsStats().frames) > 10, 'frames go on');
+    }));
+  }
+});
+
 test('a slow connection shows the loading bar filling up', LIMIT, async () => {
   const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
   try {

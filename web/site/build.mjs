@@ -11,7 +11,8 @@
 //   are the only files a browser must ask about again (see web/serve.mjs and the README).
 // - index.html learns the version and the sizes of what it loads (for its loading bar), and
 //   preloads darts.wasm and darts.js, so that both are on their way before any script runs.
-// - sw.js, the service worker, lists the files of this version to keep for playing offline.
+// - sw.js, the service worker, lists the files of this version to keep for playing offline,
+//   with the size and hash of each.
 // - The icons are drawn (web/site/icons.mjs), once.
 // - Each file that compresses is written beside itself as .br (Brotli, quality 11) and .gz
 //   (gzip -9), for servers that send the compressed file as it is.
@@ -65,11 +66,16 @@ const hash = createHash('sha256');
 for (const f of [...versioned, ...plain]) hash.update(f).update(readFileSync(out(f)));
 const version = hash.digest('hex').slice(0, 12);
 
+// What the service worker keeps: each file's address, size and SHA-256, which it checks what
+// it keeps against; the page itself (asked of the network first, each time) is not checked.
+const sha256 = (f) => createHash('sha256').update(readFileSync(out(f))).digest('hex');
+const files = [{ url: './' }, ...[...versioned.map((f) => [f, `${f}?v=${version}`]), ...plain.map((f) => [f, f])]
+  .map(([f, url]) => ({ url, size: statSync(out(f)).size, sha256: sha256(f) }))];
 const fill = (text) => text
   .replaceAll('__DARTS_VERSION__', version)
   .replaceAll('__DARTS_WASM_BYTES__', String(statSync(out('darts.wasm')).size))
   .replaceAll('__DARTS_FONT_BYTES__', String(statSync(out('darts-font.ttf')).size))
-  .replaceAll('__DARTS_FILES__', JSON.stringify(['./', ...versioned.map((f) => `${f}?v=${version}`), ...plain]));
+  .replaceAll('__DARTS_FILES__', JSON.stringify(files));
 write('index.html', fill(readFileSync(path.join(web, 'index.html'), 'utf8')));
 write('sw.js', fill(readFileSync(path.join(here, 'sw.js'), 'utf8')));
 

@@ -138,6 +138,34 @@ test('a new build is picked up on the next start, and then plays offline too', L
   await p.waitFor(/^frame 1 /, { from: mark });
 }));
 
+test('a kept file that was damaged is fetched again, and the next start has it whole', LIMIT, () => withServedCopy(async (p) => {
+  const version = (await p.waitFor(/^darts: build /)).text.split(' ')[2];
+  await p.waitFor('darts: kept for offline play');
+  const wasm = `darts.wasm?v=${version}`;
+  const keptSize = (url) => p.page.evaluate(async (url) => {
+    const hit = await (await caches.open((await caches.keys())[0])).match(url);
+    return hit ? (await hit.arrayBuffer()).byteLength : -1;
+  }, url);
+  const size = await keptSize(wasm);
+  // The kept darts.wasm cut short and spoilt, as a full disk or a dropped connection leaves it.
+  await p.page.evaluate(async (url) => {
+    const cache = await caches.open((await caches.keys())[0]);
+    await cache.put(url, new Response(new Uint8Array(1000).fill(7), { headers: { 'Content-Type': 'application/wasm' } }));
+  }, wasm);
+  let mark = p.mark();
+  await p.page.reload();
+  // That start may fail on the damaged file; meanwhile the worker fetches it again.
+  const deadline = Date.now() + 20_000;
+  while ((await keptSize(wasm)) !== size && Date.now() < deadline) await p.page.waitForTimeout(100);
+  assert.equal(await keptSize(wasm), size, 'the kept file is whole again');
+  p.errors.length = 0;
+  mark = p.mark();
+  await p.page.reload();
+  await p.waitFor(/^frame 1 /, { from: mark });
+  await p.tapRef(REF.welcome.play);
+  await p.waitFor('scene: mainMenu', { from: mark });
+}));
+
 test('where service workers are refused the game still starts and plays', LIMIT, async () => {
   const initScript = () => {
     ServiceWorkerContainer.prototype.register = () => Promise.reject(new DOMException('refused', 'SecurityError'));

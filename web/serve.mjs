@@ -101,7 +101,7 @@ function notModifiedSince(header, mtimeMs) {
 // Starts serving root; resolves to { server, url } once it listens (port 0: any free port).
 export function serve({ root, host = '127.0.0.1', port = 8080, log = () => {} }) {
   const absRoot = path.resolve(root);
-  const realRoot = realpathSync(absRoot);
+  realpathSync(absRoot);  // a root that is not there is refused at once
   const answer = async (req, res) => {
     const reply = (code, text, extra = {}) => {
       res.writeHead(code, { 'Content-Type': 'text/plain; charset=utf-8', 'Cache-Control': 'no-store', ...extra });
@@ -111,6 +111,9 @@ export function serve({ root, host = '127.0.0.1', port = 8080, log = () => {} })
     if (req.method !== 'GET' && req.method !== 'HEAD') return reply(405, 'method not allowed', { 'Allow': 'GET, HEAD' });
     const file = resolveUnder(absRoot, req.url || '/');
     if (!file) return reply(404, 'not found');
+    // The root's real path now: a new build puts a new folder in its place.
+    const realRoot = await fs.realpath(absRoot).catch(() => null);
+    if (!realRoot) return reply(404, 'not found');
     // The first encoding the browser takes whose file is there (a twin that vanishes, as in a
     // rebuild while serving, gives way to the next, down to the file itself).
     const itself = await openUnder(realRoot, file);

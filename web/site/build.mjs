@@ -16,8 +16,11 @@
 // - The icons are drawn (web/site/icons.mjs), once.
 // - Each file that compresses is written beside itself as .br (Brotli, quality 11) and .gz
 //   (gzip -9), for servers that send the compressed file as it is.
+// - The site is made whole in a folder beside SITE_DIR and then put in its place with a rename,
+//   so a server never sends a file of one build under a name of the other (the page of the new
+//   build with the old build's twins); it is the old site or the new one, whole.
 import { createHash } from 'node:crypto';
-import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -31,17 +34,31 @@ if (!emcc || !site || !existsSync(path.join(emcc, 'darts.wasm'))) {
   console.error('usage: node web/site/build.mjs EMCC_DIR SITE_DIR   (EMCC_DIR: darts.js, darts.wasm and darts-font.ttf)');
   process.exit(2);
 }
-mkdirSync(site, { recursive: true });
+// The folder the site is made in, beside the one it replaces; what a build that was stopped
+// left there goes first.
+const final = path.resolve(site);
+const parent = path.dirname(final), base = path.basename(final);
+mkdirSync(parent, { recursive: true });
+const alive = (pid) => { try { return process.kill(pid, 0), true; } catch (e) { return e.code === 'EPERM'; } };
+for (const f of readdirSync(parent)) {
+  const m = f.startsWith(`${base}.`) && /^\.(making|old)-(\d+)$/.exec(f.slice(base.length));
+  if (m && !alive(Number(m[2]))) rmSync(path.join(parent, f), { recursive: true, force: true });
+}
+const making = path.join(parent, `${base}.making-${process.pid}`);
+mkdirSync(making);
+process.on('exit', () => rmSync(making, { recursive: true, force: true }));
 const { minify } = createRequire(import.meta.url)('terser');
-const out = (f) => path.join(site, f);
+const out = (f) => path.join(making, f);
 const write = (f, data) => writeFileSync(out(f), data);
 
 // The icons depend only on their drawing code. The page itself names only the small one (the
 // tab's icon); the others are for the home screen, through the manifest.
 const ICONS = [['icon-48.png', 48, false], ['icon-192.png', 192, false], ['icon-512.png', 512, false], ['icon-maskable-512.png', 512, true]];
 for (const [file, size, maskable] of ICONS) {
-  const stale = !existsSync(out(file)) || statSync(out(file)).mtimeMs < statSync(path.join(here, 'icons.mjs')).mtimeMs;
+  const drawn = path.join(final, file);
+  const stale = !existsSync(drawn) || statSync(drawn).mtimeMs < statSync(path.join(here, 'icons.mjs')).mtimeMs;
   if (stale) write(file, png(size, icon(size, { maskable })));
+  else copyFileSync(drawn, out(file));
 }
 
 // The files every visit loads, copied or made first; the version is a hash over all of them.
@@ -59,7 +76,6 @@ write('darts.js', await minified(path.join(emcc, 'darts.js'), true));
 copyFileSync(path.join(emcc, 'darts.wasm'), out('darts.wasm'));
 copyFileSync(path.join(emcc, 'darts-font.ttf'), out('darts-font.ttf'));  // the names' scripts, when needed
 write('manifest.webmanifest', readFileSync(path.join(web, 'manifest.webmanifest')));
-rmSync(out('darts.data'), { force: true });  // older builds loaded the font from it
 const versioned = ['darts-page.js', 'darts.js', 'darts.wasm', 'darts-font.ttf'];
 const plain = ['manifest.webmanifest', ...ICONS.map(([f]) => f)];
 const hash = createHash('sha256');
@@ -87,4 +103,9 @@ for (const f of ['index.html', 'sw.js', ...versioned, 'manifest.webmanifest']) {
   }));
   write(`${f}.gz`, gzipSync(data, { level: 9 }));
 }
+// In place, whole: the old site steps aside and the new one takes its name.
+const old = path.join(parent, `${base}.old-${process.pid}`);
+if (existsSync(final)) renameSync(final, old);
+renameSync(making, final);
+rmSync(old, { recursive: true, force: true });
 console.log(`site: version ${version} in ${site}`);

@@ -84,7 +84,10 @@ class EglContext {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
     if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display stays initialised until the process ends: its driver (Mesa's llvmpipe, with
+    // LLVM) is loaded once however many screenshots a process takes, and what the driver keeps
+    // until the end is still named by a leak checker at exit (tools/lsan.supp), not lost in a
+    // library already unloaded.
   }
 
   bool Create(std::string* error, bool* noDisplay) {

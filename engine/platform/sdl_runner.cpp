@@ -4,6 +4,10 @@
 // events, the engine runs the frame with its real duration, the renderer draws it, and the
 // window shows it.
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -409,6 +413,26 @@ class WindowedRun {
   int exitCode_ = 0;
 };
 
+#ifndef __EMSCRIPTEN__
+// Mesa's GL drivers (a DRI driver such as llvmpipe's swrast_dri.so) stay loaded until the
+// process ends, where SDL_Quit would unload them: what a driver keeps until the end is then
+// still named by a leak checker at exit rather than lost in a library already gone (the
+// sanitizer build's tests check the windowed runner too), and a second window of the same
+// process loads none again.
+void KeepGlDriversLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* found) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.find("_dri.so") != std::string::npos || name.find("libgallium") != std::string::npos)
+          static_cast<std::vector<std::string>*>(found)->push_back(name);
+        return 0;
+      },
+      &drivers);
+  for (const std::string& d : drivers) dlopen(d.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
+
 }  // namespace
 
 bool OpenGlWindow(const char* title, int w, int h, int samples, SDL_Window** window, void** context) {
@@ -429,6 +453,9 @@ bool OpenGlWindow(const char* title, int w, int h, int samples, SDL_Window** win
     *window = nullptr;
     return false;
   }
+#ifndef __EMSCRIPTEN__
+  KeepGlDriversLoaded();
+#endif
   return true;
 }
 

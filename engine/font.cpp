@@ -71,4 +71,14 @@ void GiveFullFont(std::vector<unsigned char> bytes) {
   f.bytes = std::move(bytes);
 }
 
+namespace {
+ForeignGlyphSource& TheForeignGlyphSource() {
+  static ForeignGlyphSource source;
+  return source;
+}
+}  // namespace
+
+void SetForeignGlyphSource(ForeignGlyphSource source) { TheForeignGlyphSource() = std::move(source); }
+const ForeignGlyphSource& ForeignGlyphs() { return TheForeignGlyphSource(); }
+
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -54,5 +55,23 @@ int GlyphsDrawnWithoutFullFont();
 // The browser build's side: how to ask the page, and the bytes once they came.
 void SetFullFontAsker(std::function<void()> ask);
 void GiveFullFont(std::vector<unsigned char> bytes);
+
+// A character the game's font lacks (a name in CJK, an emoji), drawn by the platform's own
+// text: the browser's (its canvas, with the phone's system fonts), natively a system font
+// found with fontconfig. Coverage, one byte a pixel, rows from the top.
+struct ForeignGlyph {
+  int width = 0, height = 0;
+  std::vector<unsigned char> coverage;
+  float left = 0;     // from the pen to the bitmap's left edge, in pixels
+  float top = 0;      // from the baseline to the bitmap's top (negative: above it)
+  float advance = 0;  // from this pen to the next
+};
+// `character` is one character in UTF-8; `pixelHeight` the font's size, ascent to descent,
+// and `cell` the largest side the bitmap may have. False: nothing can draw it.
+using ForeignGlyphSource = std::function<bool(std::string_view character, float pixelHeight, int cell, ForeignGlyph* out)>;
+// Set by the windowed runner (and the screens tool); headless runs have none, and draw the
+// placeholder, as everywhere the platform has nothing for the character.
+void SetForeignGlyphSource(ForeignGlyphSource source);
+const ForeignGlyphSource& ForeignGlyphs();
 
 }  // namespace eng

@@ -264,6 +264,7 @@ struct Gui::Ctx {
   // A text is about to show `c`: its glyph, or the placeholder it is drawn as, gets its
   // pixels now if the steps have not reached it, and the texture shows them.
   void Need(char32_t c, Atlas& atlas) {
+    ForeignIfMissing(c, atlas);
     if (OnlyInFullFont(c)) WantFullFont();  // its glyph's pixels come with it
     if (late.empty() || InRanges(c, kNowRanges)) return;
     const auto find = [&](char32_t k) {
@@ -279,7 +280,8 @@ struct Gui::Ctx {
     }
   }
   void Need(std::string_view text, Atlas& atlas) {
-    if (!late.empty() && rasterizing.Done()) return;  // every glyph drawn, the whole font here
+    // Every glyph drawn, the whole font here, and no other text to draw the rest.
+    if (!late.empty() && rasterizing.Done() && !ForeignGlyphs()) return;
     while (!text.empty()) {
       char32_t cp;
       bool ok;
@@ -287,6 +289,48 @@ struct Gui::Ctx {
       Need(ok ? cp : kPlaceholderChar, atlas);
     }
   }
+  // Characters the game's font lacks, drawn by the platform's own text (ForeignGlyphs) into
+  // cells of the atlas kept for them when it was made: one glyph a cell, for as long as the
+  // GUI lives; once they are all taken, the placeholder. A character is asked for once.
+  static constexpr int kForeignCells = 40, kCellPixels = 80;
+  ImFont* font = nullptr;
+  ImFontAtlas* fonts = nullptr;
+  std::vector<int> cells;  // custom rectangles of the atlas
+  size_t cellsTaken = 0;
+  std::vector<ImWchar> foreignAsked;
+
+  // `key` is the character as ImGui holds it (itself, or its placeholder), `unit` its UTF-8.
+  void Foreign(ImWchar key, std::string_view unit, Atlas& atlas) {
+    const ForeignGlyphSource& source = ForeignGlyphs();
+    if (!source || !font || cellsTaken >= cells.size() || atlas.alpha.empty()) return;
+    if (std::find(foreignAsked.begin(), foreignAsked.end(), key) != foreignAsked.end()) return;
+    foreignAsked.push_back(key);
+    ForeignGlyph g;
+    if (!source(unit, kAtlasPixels, kCellPixels - 1, &g) || g.width < 0 || g.height < 0 ||
+        g.coverage.size() < size_t(g.width) * size_t(g.height))
+      return;
+    const ImFontAtlasCustomRect& r = *fonts->GetCustomRectByIndex(cells[cellsTaken++]);
+    const int x = r.X + 1, y = r.Y + 1;  // one pixel of padding, as ImGui's own glyphs
+    const int w = std::min(g.width, kCellPixels - 1), h = std::min(g.height, kCellPixels - 1);
+    for (int row = 0; row < h; ++row)
+      std::memcpy(atlas.alpha.data() + size_t(y + row) * size_t(atlas.width) + size_t(x),
+                  g.coverage.data() + size_t(row) * size_t(g.width), size_t(w));
+    const float top = std::floor(font->Ascent + 0.5f) + g.top;
+    const ImVec2 uv = fonts->TexUvScale;
+    font->AddGlyph(nullptr, key, g.left, top, g.left + float(w), top + float(h), float(x) * uv.x, float(y) * uv.y,
+                   float(x + w) * uv.x, float(y + h) * uv.y, g.advance);
+    font->BuildLookupTable();
+    ++atlas.version;
+  }
+  // A character ImGui keeps that the font lacks.
+  void ForeignIfMissing(char32_t c, Atlas& atlas) {
+    if (c < 0x80 || c > 0xFFFF || (c >= kPlaceholderFirst && c <= kPlaceholderLast) || !ForeignGlyphs() || !font) return;
+    if (font->FindGlyphNoFallback(ImWchar(c))) return;
+    std::string unit;
+    AppendUtf8(unit, c);
+    Foreign(ImWchar(c), unit, atlas);
+  }
+
   // The screen size the screen's window was last laid out at.
   bool laidOut = false;
   ImVec2 laidOutSize;
@@ -334,7 +378,9 @@ struct Gui::Ctx {
         }
         it = placeholders.insert(placeholders.end(), std::string(unit));
       }
-      AppendUtf8(out, kPlaceholderFirst + char32_t(it - placeholders.begin()));
+      const char32_t key = kPlaceholderFirst + char32_t(it - placeholders.begin());
+      if (ok) Foreign(ImWchar(key), unit, atlas);  // drawn by the platform, where it can
+      AppendUtf8(out, key);
     }
     return out;
   }
@@ -395,6 +441,10 @@ Gui::Gui(bool glyphsLater) : ctx_(std::make_unique<Ctx>()) {
     font_ = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()), int(bytes.size()), kAtlasPixels,
                                            &config, glyphsLater ? ImGuiRanges<kNowRanges>() : ImGuiRanges<kFontRanges>());
   if (font_ && glyphsLater) ctx_->PlaceLateGlyphs(bytes, *io.Fonts, *font_);
+  for (int i = 0; font_ && i < Ctx::kForeignCells; ++i)
+    ctx_->cells.push_back(io.Fonts->AddCustomRectRegular(Ctx::kCellPixels, Ctx::kCellPixels));
+  ctx_->font = font_;
+  ctx_->fonts = io.Fonts;
 #ifndef __EMSCRIPTEN__
   // The browser build has no fallback: its font is inside its own code, and ImGui's built-in
   // font would add 10 KB to every load for a case that cannot happen there.
@@ -553,7 +603,17 @@ void Gui::DrawPicture(Rect px, const PictureRef& picture) {
 void Gui::DrawText(Rect px, std::string_view text, const Style& style) {
   float size = style.fontSize * std::min(sx_, sy_);  // a tall screen must not push text out sideways
   if (text.empty() || !inFrame_ || !(size > 0.5f) || !font_ || font_->FontSize <= 0) return;
-  ctx_->Need(text, fontAtlas_);
+  // As ImGui holds it: a character beyond its reach (an emoji) becomes a placeholder, drawn by
+  // the platform where it can; every glyph it shows is drawn into the atlas.
+  std::string held;
+  for (size_t start = 0; start <= text.size();) {
+    size_t stop = text.find('\n', start);
+    if (stop == std::string_view::npos) stop = text.size();
+    if (start > 0) held += '\n';
+    held += ctx_->ToImGui(text.substr(start, stop - start), fontAtlas_);
+    start = stop + 1;
+  }
+  text = held;
   int lines = 1;
   for (char c : text) lines += c == '\n';
   if (style.fitWidth > 0) {

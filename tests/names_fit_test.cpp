@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/gui.h"
+#include "engine/platform/system_font.h"
 #include "scenes/art.h"
 #include "scripts/layout.h"
 
@@ -97,6 +98,49 @@ TEST(NamesFit, TheNamesAndThePlayerLabelReadOnTheNavyBehindThem) {
   const uint32_t navy = eng::Rgba(uint8_t(top.r * 255), uint8_t(top.g * 255), uint8_t(top.b * 255));
   EXPECT_GE(Contrast(art::kSide1Text, navy), 4.5);
   EXPECT_GE(Contrast(art::kSide2Text, navy), 4.5);
+}
+
+}  // namespace
+
+namespace {
+
+// The texture coordinates of the glyph quads a label draws, one (u0, v0) a glyph.
+std::vector<std::pair<float, float>> GlyphUvs(eng::Gui& gui, const std::string& text) {
+  eng::Input input;
+  input.BeginFrame({}, 1280);
+  gui.BeginFrame(800, 1280, 1.0 / 60, input);
+  gui.ReferenceScaling(800, 1280);
+  gui.Label({100, 100, 600, 100}, text, art::MatchNameStyle("player", art::kSide1Text, eng::Align::Left));
+  gui.EndFrame();
+  std::vector<std::pair<float, float>> uvs;
+  const ImDrawData* dd = gui.drawData();
+  for (int n = 0; dd && n < dd->CmdListsCount; ++n) {
+    const auto& v = dd->CmdLists[n]->VtxBuffer;
+    for (int i = 0; i + 3 < v.Size; i += 4) uvs.push_back({v[i].uv.x, v[i].uv.y});
+  }
+  return uvs;
+}
+
+TEST(NamesFit, CharactersTheFontLacksAreDrawnFromASystemFontNotAsThePlaceholder) {
+  eng::ForeignGlyph probe;
+  if (!eng::SystemFontGlyph("山", 64, 79, &probe)) GTEST_SKIP() << "no system font with CJK here (fonts-wqy-microhei)";
+  EXPECT_GT(probe.width, 20);
+  EXPECT_GT(probe.height, 20);
+  eng::UseSystemFonts();
+  eng::Gui gui;
+  const auto placeholder = GlyphUvs(gui, "\xEF\xBF\xBD");
+  ASSERT_EQ(placeholder.size(), 1u);
+  const auto cjk = GlyphUvs(gui, "山田");
+  eng::SetForeignGlyphSource(nullptr);
+  ASSERT_EQ(cjk.size(), 2u);
+  EXPECT_NE(cjk[0], placeholder[0]);
+  EXPECT_NE(cjk[1], placeholder[0]);
+  EXPECT_NE(cjk[0], cjk[1]);
+  // Without a source (headless runs) the same characters are the placeholder.
+  eng::Gui headless;
+  const auto plain = GlyphUvs(headless, "山");
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(plain[0], GlyphUvs(headless, "\xEF\xBF\xBD")[0]);
 }
 
 }  // namespace

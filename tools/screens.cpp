@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/platform/runner.h"
+#include "engine/platform/system_font.h"
 #include "scenes/art.h"
 #include "scenes/board.h"
 #include "scenes/paint.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     }
   }
   if (sizes.empty()) sizes = {{1080, 2400}, {1536, 2048}};
+  eng::UseSystemFonts();  // as the window draws names in scripts the game's font lacks
 
   std::vector<Shot> shots = {
       {"welcome", "welcome", nullptr},

@@ -5,7 +5,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libbullet-dev libimgui-dev
-  libglm-dev libstb-dev libgles-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core python3-fonttools)
+  libglm-dev libstb-dev libgles-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core python3-fonttools
+  libfontconfig-dev fonts-wqy-microhei)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth emscripten node-terser chromium)
   # Node.js and npm for the browser tests: Debian's two packages, unless a Node.js that brings

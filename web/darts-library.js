@@ -85,6 +85,43 @@ mergeInto(LibraryManager.library, {
     return Module.darts && Module.darts.sound() ? 1 : 0;
   },
 
+  // A character the game's font lacks (CJK, an emoji), drawn by the browser's own text with
+  // the phone's system fonts into `out` (coverage, one byte a pixel, at most cell x cell); its
+  // size, its bitmap's place from the pen and the baseline, and its advance go to `metrics` as
+  // five floats. 0 when the page cannot draw text.
+  $dartsGlyphCanvas: null,
+  darts_web_glyph__deps: ['$dartsGlyphCanvas'],
+  darts_web_glyph: function (text, pixelHeight, cell, out, metrics) {
+    var c = dartsGlyphCanvas || (dartsGlyphCanvas = document.createElement('canvas'));
+    if (c.width !== cell) c.width = c.height = cell;
+    var g = c.getContext('2d', { willReadFrequently: true });
+    if (!g) return 0;
+    var s = UTF8ToString(text);
+    // The em of a font whose ascent and descent together make pixelHeight, as the game's own.
+    g.font = 'bold ' + (pixelHeight * 0.86).toFixed(1) + 'px system-ui, sans-serif';
+    g.textBaseline = 'alphabetic';
+    var m = g.measureText(s);
+    var left = Math.ceil(m.actualBoundingBoxLeft || 0), up = Math.ceil(m.actualBoundingBoxAscent || 0);
+    var w = Math.min(cell, left + Math.ceil(m.actualBoundingBoxRight || 0));
+    var h = Math.min(cell, up + Math.ceil(m.actualBoundingBoxDescent || 0));
+    w = Math.max(w, 0), h = Math.max(h, 0);
+    var f = metrics >> 2;
+    HEAPF32[f] = w, HEAPF32[f + 1] = h, HEAPF32[f + 2] = -left, HEAPF32[f + 3] = -up, HEAPF32[f + 4] = m.width;
+    console.debug('glyph: ' + s);
+    if (!w || !h) return 1;  // nothing to see (a joiner, a variation selector)
+    g.clearRect(0, 0, cell, cell);
+    g.fillStyle = '#fff';
+    g.fillText(s, left, up);
+    // Coverage from alpha; a colour emoji keeps its darker parts darker (eyes, mouth), drawn in
+    // the text's colour.
+    var px = g.getImageData(0, 0, w, h).data;
+    for (var i = 0, n = w * h; i < n; ++i) {
+      var lum = (0.2126 * px[4 * i] + 0.7152 * px[4 * i + 1] + 0.0722 * px[4 * i + 2]) / 255;
+      HEAPU8[out + i] = Math.round(px[4 * i + 3] * (0.35 + 0.65 * lum));
+    }
+    return 1;
+  },
+
   darts_web_scene: function (name) {
     if (Module.darts) Module.darts.scene(UTF8ToString(name));
   },

@@ -22,6 +22,7 @@
 #include "engine/platform/capture.h"
 #include "engine/platform/mixer_audio.h"
 #include "engine/platform/runner.h"
+#include "engine/platform/system_font.h"
 #include "engine/platform/web_runner.h"
 #include "engine/render/renderer.h"
 
@@ -117,6 +118,7 @@ class WindowedRun {
     WebAttach(*engine_);
 #else
     OpenHaptic();
+    UseSystemFonts();  // names in scripts the game's font lacks
 #endif
     game_.registerScenes(*engine_);
     // Records of the game's own (a kept match) beside the settings, unless this run replays or

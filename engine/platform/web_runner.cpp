@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "engine/font.h"
 
@@ -29,6 +31,7 @@ void darts_web_want_font();
 int darts_web_touch_cancelled(double id);
 int darts_web_sound();
 unsigned char* darts_web_take_font(int* size);
+int darts_web_glyph(const char* text, float pixelHeight, int cell, unsigned char* out, float* metrics);
 }
 
 // Whether the page has been asked for the whole font (it is looked for from then on).
@@ -75,6 +78,17 @@ void WebAttach(Engine& engine) {
   SetFullFontAsker([] {
     fontAsked = true;
     darts_web_want_font();
+  });
+  // Characters the game's font lacks: the browser's own text, with the phone's system fonts.
+  SetForeignGlyphSource([](std::string_view character, float pixelHeight, int cell, ForeignGlyph* out) {
+    const std::string text(character);
+    float m[5] = {};
+    out->coverage.assign(size_t(cell) * size_t(cell), 0);
+    if (!darts_web_glyph(text.c_str(), pixelHeight, cell, out->coverage.data(), m)) return false;
+    out->width = int(m[0]), out->height = int(m[1]);
+    out->left = m[2], out->top = m[3], out->advance = m[4];
+    out->coverage.resize(size_t(out->width) * size_t(out->height));
+    return true;
   });
   std::fprintf(stderr, "settings: vol=%d\n", engine.settings.GetInt("vol"));
 }

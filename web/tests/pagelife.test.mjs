@@ -5,7 +5,8 @@
 //   node --test web/tests/pagelife.test.mjs      (after tools/web-build.sh; `npm ci` in web/ once)
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { HIT, Phone, REF, launch, startServer } from './harness.mjs';
+import { inflateSync } from 'node:zlib';
+import { HIT, Phone, REF, launch, shots, startServer } from './harness.mjs';
 
 const LIMIT = { timeout: 120_000 };
 
@@ -215,4 +216,79 @@ test('a match survives a reload: it opens paused at its score and turn, and goes
     await p.page.reload();
     await p.waitFor('scene: welcome', { from: again });
     assert.equal(p.since(again).filter((l) => /^match:/.test(l.text)).length, 0);
+  }));
+
+// The pixels of a PNG screenshot (8-bit RGB or RGBA, not interlaced): { width, height, at(x, y) }.
+function decodePng(buffer) {
+  let at = 8, width = 0, height = 0, channels = 4;
+  const parts = [];
+  while (at < buffer.length) {
+    const length = buffer.readUInt32BE(at), type = buffer.toString('latin1', at + 4, at + 8);
+    const data = buffer.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') width = data.readUInt32BE(0), height = data.readUInt32BE(4), channels = data[9] === 6 ? 4 : 3;
+    if (type === 'IDAT') parts.push(data);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(parts));
+  const stride = width * channels, px = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? px[y * stride + i - channels] : 0, b = y ? px[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y ? px[(y - 1) * stride + i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      px[y * stride + i] = (line[i] + pred) & 255;
+    }
+  }
+  return { width, height, at: (x, y) => [...px.subarray(y * stride + x * channels, y * stride + x * channels + 3)] };
+}
+
+// The box (reference units) of the bright pixels in a reference rectangle of the screenshot.
+function inkBox(png, [rx, ry, rw, rh]) {
+  const sx = png.width / 800, sy = png.height / 1280;
+  let box = null;
+  for (let y = Math.floor(ry * sy); y < Math.min(png.height, (ry + rh) * sy); ++y)
+    for (let x = Math.floor(rx * sx); x < Math.min(png.width, (rx + rw) * sx); ++x) {
+      const [r, g, b] = png.at(x, y);
+      if (0.2126 * r + 0.7152 * g + 0.0722 * b < 110) continue;
+      const u = x / sx, v = y / sy;
+      box = box ? [Math.min(box[0], u), Math.min(box[1], v), Math.max(box[2], u), Math.max(box[3], v)] : [u, v, u, v];
+    }
+  return box;
+}
+
+test('names in four scripts: the browser draws the letters the game\'s font lacks, inside their boxes', LIMIT, () =>
+  withGame(SMALL, async (p) => {
+    await p.tapRef(REF.welcome.play);
+    await p.waitFor('scene: mainMenu');
+    await p.tapRef(REF.mainMenu.pvp);
+    await p.waitFor('scene: getNames');
+    await p.settle();
+    await p.tapRef(REF.getNames.p1);
+    await p.page.waitForTimeout(200);
+    await p.page.keyboard.insertText('山田太郎さ');
+    await p.tapRef(REF.getNames.p2);
+    await p.page.waitForTimeout(200);
+    await p.page.keyboard.insertText('Zoë😀W');
+    await p.page.keyboard.press('Enter');
+    await p.waitFor('glyph: 山');
+    await p.waitFor('glyph: 😀');
+    await p.frames(5);
+    await p.screenshot('names-entry.png');
+    await p.tapRef(REF.getNames.submit);
+    await p.waitFor('Player 1 -> 山田太郎さ');
+    await p.waitFor('Player 2 -> Zoë😀W');
+    await p.waitFor('scene: selectGame');
+    await p.tapRef(REF.selectGame.x501);
+    await p.waitFor('scene: pVp');
+    await p.frames(20);
+    const png = decodePng(await p.page.screenshot({ path: `${shots}/names-pvp.png` }));
+    // Over the cards (which start at y 41), each within its rectangle's 100 units.
+    for (const [what, x] of [['player 1', 65], ['player 2', 645]]) {
+      const box = inkBox(png, [x - 60, 0, 220, 41]);
+      assert.ok(box, `${what}'s name is drawn`);
+      assert.ok(box[0] >= x - 3 && box[2] <= x + 103, `${what}'s name within x ${x} to ${x + 100}: ${box.map(Math.round)}`);
+      assert.ok(box[2] - box[0] > 40, `${what}'s name has its width: ${box.map(Math.round)}`);
+    }
   }));

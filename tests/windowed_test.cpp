@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@
 #include "tests/files.h"
 
 #include "engine/platform/runner.h"
+#include "engine/record.h"
 
 #include <stb_image.h>
 
@@ -143,6 +145,50 @@ TEST(ReplayLines, AnyBlanksSplitWordsAndATextKeepsItsOwn) {
   EXPECT_EQ(events[2].text, "return");
   EXPECT_FALSE(eng::ParseReplay("0.1 down 10\t", &events, &error));
   EXPECT_EQ(error, "replay line 1: down wants X Y, finite pixels");
+}
+
+}  // namespace
+
+namespace {
+
+// A match kept by an earlier window (its record beside the settings file): the next window
+// opens it where it was, paused; a run that replays opens the welcome screen and leaves the
+// record alone.
+TEST(WindowedRunner, OpensTheMatchAClosedWindowKeptButNotInAReplay) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("darts_windowed_kept_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  eng::Record record((dir / "settings.match").string(), "match");
+  ASSERT_TRUE(record.Write({{"scene", "pVp"}, {"mode", "pvp"}, {"type", "501"}, {"p1", "Ann"}, {"p2", "Bob"},
+                            {"saved", std::to_string(std::time(nullptr) - 60)}, {"side", "2"}, {"turn", "1"},
+                            {"flag", "0"}, {"dartCount", "1"}, {"waitTrig", "1"}, {"score1", "441"},
+                            {"score2", "481"}, {"preScore1", "441"}, {"preScore2", "501"},
+                            {"dart1", "0.1 2 4.9 1 0 0 0"}}));
+  const std::string kept = Read(dir / "settings.match");
+  std::ofstream(dir / "idle.txt") << "0.1 move 10 10\n";
+  const auto run = [&](const std::string& more) {
+    const std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 640x960x24' " + std::string(DARTS_BINARY) +
+                            " --size 270x480 --quit-after 1 --settings " + (dir / "settings.txt").string() +
+                            " --dump " + (dir / "dump.json").string() + " " + more + " > " +
+                            (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(dir / "err.txt");
+    return Read(dir / "dump.json");
+  };
+
+  const std::string replayed = run("--replay " + (dir / "idle.txt").string());
+  EXPECT_NE(replayed.find("\"scene\": \"welcome\""), std::string::npos) << replayed.substr(0, 200);
+  EXPECT_EQ(Read(dir / "settings.match"), kept);
+
+  const std::string opened = run("");
+  EXPECT_NE(opened.find("\"scene\": \"pVp\""), std::string::npos) << opened.substr(0, 200);
+  EXPECT_NE(opened.find("\"timeScale\": 0"), std::string::npos) << "paused, time stopped";
+  EXPECT_NE(opened.find("\"text\": \"441\""), std::string::npos);
+  EXPECT_NE(opened.find("\"text\": \"481\""), std::string::npos);
+  EXPECT_NE(opened.find("\"name\": \"dartClone1\""), std::string::npos);
+  EXPECT_NE(Read(dir / "err.txt").find("match: the match kept"), std::string::npos);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -62,6 +62,15 @@ BENCHMARK_CAPTURE(PaintInBands, practiceButton, Maker([] { return art::PracticeB
 
 BENCHMARK_CAPTURE(Synthesise, hit, std::function<eng::ClipRef()>([] { return art::HitSound(); }))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Synthesise, win, std::function<eng::ClipRef()>([] { return art::WinSound(); }))->Unit(benchmark::kMillisecond);
+// The result sounds, all eight, as a game scene's first build makes them (one step of the
+// menus' work spread over frames).
+BENCHMARK_CAPTURE(Synthesise, resultSounds, std::function<eng::ClipRef()>([] {
+                    eng::ClipRef last;
+                    for (art::Result r : {art::Result::Single, art::Result::Double, art::Result::Treble, art::Result::Bull,
+                                          art::Result::Miss, art::Result::Bust, art::Result::Ton, art::Result::Max})
+                      last = art::ResultSound(r, "result");
+                    return last;
+                  }))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Synthesise, music, std::function<eng::ClipRef()>([] { return art::MenuMusic(); }))->Unit(benchmark::kMillisecond);
 
 }  // namespace

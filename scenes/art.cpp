@@ -1183,6 +1183,18 @@ eng::StyleRef CardValuesStyle(std::string name, eng::Align align) {
   s->vcenter = false;
   return s;
 }
+eng::Image CelebrationBurst(Vec2 scale) {
+  const eng::Rect r = layout::callouts::kBurst;
+  Canvas c(std::max(1, int(std::lround(r.w * scale.x))), std::max(1, int(std::lround(r.h * scale.y))));
+  const Vec2 mid{float(c.width()) / 2, float(c.height()) / 2};
+  const float reach = std::min(float(c.width()), float(c.height())) / 2;
+  c.Fill(Path().Circle(mid, reach), Paint::Radial(mid, reach, Alpha(Hex(0xffc94a), 0.45f), Alpha(Hex(0xffc94a), 0)));
+  Path burst;
+  burst.Star(mid, reach * 0.98f, reach * 0.42f, 14);
+  c.Fill(burst, Paint::Radial(mid, reach, Alpha(Hex(0xfff0b0), 0.55f), Alpha(Hex(0xff9d2e), 0.05f)));
+  return c.Release();
+}
+
 eng::StyleRef CelebrateStyle(std::string name) {
   return TextStyle(std::move(name), 120, eng::Rgba(255, 214, 90), eng::Align::Center);
 }

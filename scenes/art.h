@@ -163,6 +163,9 @@ eng::StyleRef HintStyle(std::string name = "checkoutText");
 // history), top-aligned so that the columns' lines meet.
 eng::StyleRef CardRowsStyle(std::string name = "cardRows");
 eng::StyleRef CardValuesStyle(std::string name = "cardValues", eng::Align align = eng::Align::Center);
+// Behind a celebrated turn's total (layout::callouts::kBurst): a gold star burst in a soft glow,
+// on a see-through ground, painted at `scale` pixels per reference unit.
+eng::Image CelebrationBurst(Vec2 scale);
 // A turn of 100 or more: its total, very big, gold.
 eng::StyleRef CelebrateStyle(std::string name = "celebrateText");
 

@@ -73,17 +73,17 @@ const eng::ClipRef& DartHitSound() {
   return hit;
 }
 
-// The callouts' sounds, by what a dart did, and the celebrations.
-struct ResultSounds {
-  eng::ClipRef single, doubled, treble, bull, miss, bust, ton, max;
-};
-const ResultSounds& CalloutSounds() {
-  using R = art::Result;
-  static const ResultSounds sounds{art::ResultSound(R::Single, "singleAudio"), art::ResultSound(R::Double, "doubleAudio"),
-                                   art::ResultSound(R::Treble, "trebleAudio"), art::ResultSound(R::Bull, "bullAudio"),
-                                   art::ResultSound(R::Miss, "missAudio"),     art::ResultSound(R::Bust, "bustAudio"),
-                                   art::ResultSound(R::Ton, "tonAudio"),       art::ResultSound(R::Max, "maxAudio")};
-  return sounds;
+// The callouts' sounds, by what a dart did, and the celebrations: each made once, when first
+// asked for (the menus make them ahead, one a step).
+constexpr art::Result kResults[] = {art::Result::Single, art::Result::Double, art::Result::Treble, art::Result::Bull,
+                                    art::Result::Miss,   art::Result::Bust,   art::Result::Ton,    art::Result::Max};
+const eng::ClipRef& CalloutSound(art::Result r) {
+  static const char* const kNames[] = {"singleAudio", "doubleAudio", "trebleAudio", "bullAudio",
+                                       "missAudio",   "bustAudio",   "tonAudio",    "maxAudio"};
+  static eng::ClipRef made[std::size(kResults)];
+  const size_t i = size_t(r);
+  if (!made[i]) made[i] = art::ResultSound(r, kNames[i]);
+  return made[i];
 }
 
 // The wall stands kWallBehindBoard behind the board, wide enough to fill any screen.
@@ -252,8 +252,10 @@ void PrepareStageAhead() {
       }
     DartHitSound();
     co_await eng::NextStep();
-    CalloutSounds();
-    co_await eng::NextStep();
+    for (art::Result r : kResults) {
+      CalloutSound(r);
+      co_await eng::NextStep();
+    }
     for (size_t i = 0; i < RegionShapes().size(); ++i)
       for (size_t first = 0; first < RegionShapes()[i].hulls.size(); first += 2) {
         eng::Physics::Prepare(RegionShapes()[i], first, 2);
@@ -306,10 +308,14 @@ Stage BuildStage(eng::Scene& scene, const char* controllerName, const char* tag,
   callouts.callText = screenText("callText", layout::callouts::kCall, art::CallStyle());
   callouts.turnText = screenText("turnText", layout::callouts::kTurn, art::TurnStyle());
   callouts.celebrateText = screenText("celebrateText", layout::callouts::kCelebrate, art::CelebrateStyle());
-  const ResultSounds& sounds = CalloutSounds();
-  callouts.singleAudio = sounds.single, callouts.doubleAudio = sounds.doubled, callouts.trebleAudio = sounds.treble;
-  callouts.bullAudio = sounds.bull, callouts.missAudio = sounds.miss, callouts.bustAudio = sounds.bust;
-  callouts.tonAudio = sounds.ton, callouts.maxAudio = sounds.max;
+  // In front of the board, behind the darts held (z = -15) and the markers.
+  callouts.celebrateBurst = &AddScreenPanel(scene, "celebrateBurst", layout::callouts::kBurst, stage.boardZ - 3,
+                                            [](eng::Vec2 scale) { return art::CelebrationBurst(scale); });
+  using R = art::Result;
+  callouts.singleAudio = CalloutSound(R::Single), callouts.doubleAudio = CalloutSound(R::Double);
+  callouts.trebleAudio = CalloutSound(R::Treble), callouts.bullAudio = CalloutSound(R::Bull);
+  callouts.missAudio = CalloutSound(R::Miss), callouts.bustAudio = CalloutSound(R::Bust);
+  callouts.tonAudio = CalloutSound(R::Ton), callouts.maxAudio = CalloutSound(R::Max);
   auto& beside = calloutsObject.Add<CalloutsBesideBoard>();
   beside.board = &board;
   beside.lines = {{callouts.callText, layout::callouts::kCallHeight}, {callouts.turnText, layout::callouts::kTurnHeight}};

@@ -64,6 +64,10 @@ dartCallouts::Sound dartCallouts::SoundOf(const DartResult& dart) {
   return Sound::Single;
 }
 
+void dartCallouts::Start() {
+  if (celebrateBurst) celebrateBurst->SetActive(false);
+}
+
 void dartCallouts::Resolved(const DartResult& dart) {
   if (auto* c = eng::CurrentScene().FindComponent<dartCallouts>()) c->Say(dart);
 }
@@ -111,8 +115,12 @@ void dartCallouts::Say(const DartResult& dart) {
 // and the total, big, over the board's foot.
 eng::Routine dartCallouts::Celebrate(int32_t total) {
   Show(celebrateText, std::to_string(total) + texts::Of(T::CelebrateSuffix), kCelebrateSeconds);
+  const uint64_t shown = celebrateShown_;
+  if (celebrateBurst) celebrateBurst->SetActive(true);
   co_await eng::Wait(0.4);
   Play(total >= 180 ? maxAudio : tonAudio);
+  co_await eng::Wait(kCelebrateSeconds - 0.4);
+  if (celebrateBurst && celebrateShown_ == shown) celebrateBurst->SetActive(false);
 }
 
 const eng::ClipRef& dartCallouts::ClipOf(Sound sound) const {

@@ -47,6 +47,7 @@ class dartCallouts : public eng::Component {
   eng::UiText* callText = nullptr;
   eng::UiText* turnText = nullptr;
   eng::UiText* celebrateText = nullptr;
+  eng::Object* celebrateBurst = nullptr;  // shown with the celebration
   eng::ClipRef singleAudio, doubleAudio, trebleAudio, bullAudio, missAudio, bustAudio;
   eng::ClipRef tonAudio, maxAudio;  // a turn of 100 or more; 180
 
@@ -71,6 +72,7 @@ class dartCallouts : public eng::Component {
   static Sound SoundOf(const DartResult& dart);
 
  private:
+  void Start() override;
   void Say(const DartResult& dart);
   void Play(const eng::ClipRef& clip);
   void Show(eng::UiText* line, std::string text, double seconds);

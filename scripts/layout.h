@@ -105,6 +105,7 @@ inline constexpr float kTopmost = 168;
 inline constexpr float kAboveBoardX = 236, kAboveBoardWidth = 448;
 // A turn of 100 or more: its total over the band above the board.
 inline constexpr eng::Rect kCelebrate{240, 164, 320, 112};
+inline constexpr eng::Rect kBurst{250, 120, 300, 200};  // the burst behind it
 // Until placed: under the board of a portrait phone.
 inline constexpr eng::Rect kCall{0, 906, 800, kCallHeight};
 inline constexpr eng::Rect kTurn{0, 990, 800, kTurnHeight};

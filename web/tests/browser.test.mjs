@@ -519,11 +519,16 @@ test('a new player\'s first minute on a phone: the coach, a held dart clear of t
     await p.screenshot('first-bust.png');
     await p.waitFor('***NextTurn***   121', { from: bust });
     // The callouts and the coach are the screen's, never the log's.
-    assert.ok(!p.texts().some((t) => /TRIPLE|BUST|FLICK UP|TURN \d/.test(t)));
+    assert.ok(!p.texts().some((t) => /TRIPLE|BUST|FLICK UP|TOTAL \d|CHECKOUT/.test(t)));
   }));
 
-test('practice 301 played down to zero by touch reaches the result screen', LIMIT, () =>
-  withGame(CANVAS, async (p) => {
+// The phone's vibration as the page would ask for it, said on the console instead.
+const VIBRATE = () => {
+  Object.defineProperty(navigator, 'vibrate', { configurable: true, value: (ms) => { console.info(`vibrate ${ms}`); return true; } });
+};
+
+test('practice 301 played down to zero by touch reaches the result screen, pulsing at each dart and kept in the history', LIMIT, () =>
+  withGame({ ...CANVAS, initScript: VIBRATE }, async (p) => {
     await startPractice(p);
     const aims = { T20: [385, 645], 1: [452, 605] };
     const throwAt = (region) => throwFrom(p, aims[region]);
@@ -536,7 +541,25 @@ test('practice 301 played down to zero by touch reaches the result screen', LIMI
     assert.deepEqual(hits, ['Triple 20', 'Triple 20', 'Triple 20', 'Triple 20', 'Triple 20', 'you got 1pts']);
     await p.waitFor('scene: win');
     await p.frames(10);
+    assert.equal(p.count(/^vibrate \d+$/), 6, 'a short pulse for each dart that landed');
     await p.screenshot('result.png');
+    // The game is kept in the history's own IndexedDB record, beside the settings' record.
+    const read = () => p.page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/persist');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/persist/settings.history');
+        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+        get.onerror = () => reject(get.error);
+      };
+    }));
+    let kept = null;
+    for (let i = 0; i < 20 && !kept; ++i) {  // the page puts the record back a moment after the write
+      kept = await read();
+      if (!kept) await p.page.waitForTimeout(150);
+    }
+    assert.match(kept ?? '', /^darts-record 1 history /);
+    assert.match(kept, /\ng001 x01 practice 3 1 6 301 180 121\n/);
   }));
 
 // The x01 match scenes' release points (tools/aim-search pVp, 800 x 1280): the first two darts

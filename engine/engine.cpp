@@ -174,42 +174,64 @@ bool Engine::OpenUrl(std::string_view url) {
 
 void Engine::RecordSound(const Clip& clip, float volume) { sounds_.push_back({clock.realTime, clip.name, volume}); }
 
-void Engine::Later(const void* key, std::function<bool()> step, Turn turn) {
+void Engine::Later(const void* key, std::function<Work()> step, Turn turn) {
   for (const auto& job : later_)
     if (job.key == key) return;
   later_.push_back({key, std::move(step), turn});
 }
 
+void Engine::Later(const void* key, std::function<bool()> step, Turn turn) {
+  Later(key, std::function<Work()>([step = std::move(step)] { return step() ? Work::Done : Work::More; }), turn);
+}
+
+bool Engine::LaterReady() const {
+  return std::any_of(later_.begin(), later_.end(), [](const LaterJob& j) { return !j.waiting; });
+}
+
 // The jobs take turns, a step each, from where the last call stopped: a long job (a screen's
 // music) does not hold back the others. A job queued First goes before them all, one queued
-// Last after them all.
+// Last after them all. A job that waits is asked once a call and then passed over, so that a
+// call whose jobs all wait ends at once instead of spinning until its time is up.
 bool Engine::RunLater(double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (LaterJob& job : later_) job.asked = false;
   do {
-    if (later_.empty()) return false;
-    // The next job of the most urgent turn queued, from where the turns last stopped.
+    // The next job of the most urgent turn queued, from where the turns last stopped; a job
+    // that waited in this call is not asked again in it.
     size_t i = later_.size();
     for (Turn turn : {Turn::First, Turn::Shared, Turn::Last}) {
       for (size_t k = 0; k < later_.size() && i == later_.size(); ++k) {
         const size_t j = (laterNext_ + k) % later_.size();
-        if (later_[j].turn == turn) i = j;
+        if (later_[j].turn == turn && !(later_[j].asked && later_[j].waiting)) i = j;
       }
       if (i < later_.size()) break;
     }
+    if (i == later_.size()) break;  // nothing left, or all of it waits
     // Out of the queue while it runs: a step may queue another job.
     const bool taking = later_[i].turn != Turn::First;  // a turn of the round, not a job going first
-    std::function<bool()> step = std::move(later_[i].step);
-    if (step()) {
+    std::function<Work()> step = std::move(later_[i].step);
+    const Work done = step();
+    if (done == Work::Done) {
       later_.erase(later_.begin() + std::ptrdiff_t(i));
       if (taking) laterNext_ = i;
       else if (i < laterNext_) --laterNext_;
     } else {
       later_[i].step = std::move(step);
+      later_[i].waiting = done == Work::Waiting;
+      later_[i].asked = true;
       if (taking) laterNext_ = i + 1;
     }
     if (laterNext_ >= later_.size()) laterNext_ = 0;
   } while (std::chrono::steady_clock::now() < until);
-  return !later_.empty();
+  return LaterReady();
+}
+
+double Engine::SecondsToNextRoutine() const {
+  if (!scene_ || !(clock.timeScale > 0)) return HUGE_VAL;
+  const int64_t wake = scene_->NextWakeTick();
+  if (wake == INT64_MAX) return HUGE_VAL;
+  const double game = double(wake - clock.tick) * Physics::kStep - clock.accumulator;
+  return std::max(0.0, game / clock.timeScale);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "engine/steps.h"
 
 namespace eng {
 
@@ -106,16 +107,26 @@ class Engine {
   int vibrations() const { return vibrations_; }
 
   // Work spread over the frames (a long synthesis that must not stall one): `step` does a
-  // little each call and returns true once it is done. A job is queued once per `key`; the
-  // jobs take turns, but a job queued First (what a coming screen needs before it is shown)
-  // runs before them, alone, until done, and one queued Last (what no screen waits for) only
-  // when nothing else is left. The window runs steps after each frame, drawn or held,
+  // little each call and says whether it is done, has more to do, or waits for something
+  // (Work; a step that returns a bool is done or has more). A job is queued once per `key`;
+  // the jobs take turns, but a job queued First (what a coming screen needs before it is
+  // shown) runs before them, alone, until done, and one queued Last (what no screen waits for)
+  // only when nothing else is left. The window runs steps after each frame, drawn or held,
   // RunLater(seconds) at a time (at least one step); headless runs none, as nothing it does
   // needs them.
   enum class Turn { Shared, First, Last };
+  void Later(const void* key, std::function<Work()> step, Turn turn = Turn::Shared);
   void Later(const void* key, std::function<bool()> step, Turn turn = Turn::Shared);
-  // Runs queued steps for about `seconds`; true while work is left.
+  // Runs queued steps for at most `seconds`, and less when there is less to do: each job that
+  // waits is asked once a call, and the call ends as soon as every job left waits. True while
+  // a job is left that does not wait.
   bool RunLater(double seconds);
+  // Whether a queued job has work to do (not only jobs that wait).
+  bool LaterReady() const;
+  // Unscaled seconds until a timed routine of the scene is due: 0 when one is due in the next
+  // frame, infinity when none will be (none waits, or time stands still). What the window may
+  // sleep before game time must move on.
+  double SecondsToNextRoutine() const;
   const std::vector<SoundRecord>& sounds() const { return sounds_; }
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
@@ -150,8 +161,10 @@ class Engine {
   std::vector<SoundRecord> sounds_;
   struct LaterJob {
     const void* key;
-    std::function<bool()> step;
+    std::function<Work()> step;
     Turn turn;
+    bool waiting = false;  // its last step waited
+    bool asked = false;    // stepped in this call of RunLater
   };
   std::vector<LaterJob> later_;
   size_t laterNext_ = 0;  // the job whose turn it is

@@ -164,6 +164,7 @@ struct Gui::Ctx {
   float scale = 1;
   std::vector<LateGlyph> late;  // in the order of their characters
   Steps rasterizing;
+  bool awaitingFont = false;  // the steps wait for the whole font
   // Glyphs drawn by the steps since the atlas's version last went up.
   bool unshown = false;
   // The two fonts the late glyphs are drawn from, set up on first use (0 = not yet, -1 = bad).
@@ -249,7 +250,11 @@ struct Gui::Ctx {
   Steps Rasterize(Atlas& atlas) {
     static constexpr int kGlyphsAStep = 16;
     for (const bool first : {true, false}) {
-      while (!first && FullFontBytes().empty()) co_await NextStep();
+      while (!first && FullFontBytes().empty()) {
+        awaitingFont = true;
+        co_await NextStep();
+      }
+      awaitingFont = false;
       int drawn = 0;
       for (LateGlyph& g : late) {
         if (g.first != first || !Draw(g, atlas)) continue;
@@ -473,12 +478,18 @@ Gui::Gui(bool glyphsLater) : ctx_(std::make_unique<Ctx>()) {
   if (previous) ImGui::SetCurrentContext(previous);
 }
 
-bool Gui::RasterizeLateGlyphs() { return ctx_->rasterizing.Step(); }
+Work Gui::RasterizeLateGlyphs() {
+  if (ctx_->rasterizing.Done()) return Work::Done;
+  if (ctx_->awaitingFont && FullFontBytes().empty()) return Work::Waiting;
+  return ctx_->rasterizing.Step() ? Work::Done : Work::More;
+}
 
 void Gui::HaveGlyphs(std::string_view text) { ctx_->Need(text, fontAtlas_); }
 
+bool Gui::inputQueued() const { return !ctx_->pointer.empty(); }
+
 void Gui::FinishGlyphs() {
-  while (!RasterizeLateGlyphs()) {
+  while (RasterizeLateGlyphs() == Work::More) {
   }
 }
 

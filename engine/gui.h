@@ -21,6 +21,7 @@
 #include "engine/assets.h"
 #include "engine/input.h"
 #include "engine/math.h"
+#include "engine/steps.h"
 
 struct ImDrawData;
 struct ImFont;
@@ -44,10 +45,13 @@ class Gui {
   explicit Gui(bool glyphsLater = false);
   ~Gui();
 
-  // One step of the late glyphs' rasterising; true once the atlas is whole (at once when it
-  // was made whole). FinishGlyphs does every step left.
-  bool RasterizeLateGlyphs();
+  // One step of the late glyphs' rasterising: Done once the atlas is whole (at once when it
+  // was made whole), Waiting while the rest waits for the whole font (in the browser, until a
+  // text asks for it and it has come). FinishGlyphs does every step that can be done now.
+  Work RasterizeLateGlyphs();
   void FinishGlyphs();
+  // Whether pointer states or keys of past frames still wait for ImGui (it takes one a frame).
+  bool inputQueued() const;
   // The glyphs of a text drawn with the atlas outside the GUI (the renderer's text elements),
   // drawn into it now if they were not yet.
   void HaveGlyphs(std::string_view text);

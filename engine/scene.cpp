@@ -198,6 +198,13 @@ void Scene::ResumeRoutines(int64_t tick) {
   std::erase_if(routines_, [](const Running& r) { return r.routine.Done(); });
 }
 
+int64_t Scene::NextWakeTick() const {
+  int64_t wake = INT64_MAX;
+  for (const Running& r : routines_)
+    if (!r.owner->destroyed() && !r.routine.Done()) wake = std::min(wake, r.routine.WakeTick());
+  return wake;
+}
+
 void Scene::FlushDestroyed() {
   bool any = false;
   for (auto& o : objects_) any |= o->destroyed();

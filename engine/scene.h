@@ -69,6 +69,8 @@ class Scene {
   void DispatchContacts();
   void FlushDestroyed();
   void ResumeRoutines(int64_t tick);
+  // The earliest tick a waiting routine is due at; INT64_MAX when none waits.
+  int64_t NextWakeTick() const;
   void AddRoutine(Object& owner, Routine r);
 
  private:

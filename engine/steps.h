@@ -59,4 +59,9 @@ class Steps {
 // co_await NextStep(): the end of a step.
 inline co::suspend_always NextStep() { return {}; }
 
+// What a step of work spread over frames says of itself: it is done; it has more to do; or it
+// has nothing to do until something else happens (a file on its way), so that stepping it
+// again now would only spin.
+enum class Work { Done, More, Waiting };
+
 }  // namespace eng

@@ -60,6 +60,27 @@ TEST_P(RoutineFps, TimeScaleZeroHoldsTheWait) {
 
 INSTANTIATE_TEST_SUITE_P(Engine, RoutineFps, ::testing::Values(30, 60, 144));
 
+// What a still window may sleep: the unscaled seconds until the next timed routine is due.
+TEST_F(EngineFixture, SecondsToTheNextRoutineFollowGameTimeAndItsScale) {
+  engine.Register("none", [](eng::Scene& s) { s.Create("empty"); });
+  engine.Register("s", [](eng::Scene& s) { s.Create("w").Add<Waiter>(); });
+  engine.LoadSceneNow("none");
+  RunFrames(2, 1.0 / 60);
+  EXPECT_EQ(engine.SecondsToNextRoutine(), HUGE_VAL) << "no routine";
+  engine.LoadSceneNow("s");
+  RunFrames(1, 1.0 / 60);  // its Start: one second from now
+  EXPECT_NEAR(engine.SecondsToNextRoutine(), 1.0, 1e-9);
+  RunFrames(30, 1.0 / 60);
+  EXPECT_NEAR(engine.SecondsToNextRoutine(), 0.5, 1e-9);
+  engine.clock.timeScale = 0.5f;
+  EXPECT_NEAR(engine.SecondsToNextRoutine(), 1.0, 1e-9);
+  engine.clock.timeScale = 0;
+  EXPECT_EQ(engine.SecondsToNextRoutine(), HUGE_VAL) << "time stands still";
+  engine.clock.timeScale = 1;
+  RunFrames(31, 1.0 / 60);
+  EXPECT_EQ(engine.SecondsToNextRoutine(), HUGE_VAL) << "its routine is over";
+}
+
 TEST_F(EngineFixture, RoutineOfAReplacedSceneNeverRunsAgain) {
   int resumes = 0;
   engine.Register("a", [&](eng::Scene& s) { s.Create("w").Add<Waiter>().resumes = &resumes; });
@@ -93,6 +114,29 @@ TEST_F(EngineFixture, LaterJobsTakeTurnsAStepEach) {
   while (engine.RunLater(0)) {
   }
   EXPECT_EQ(order, "LFFFSQLSLLLWW");
+}
+
+// A job that waits (for a file on its way) is asked once a call and then passed over: a call
+// whose jobs all wait ends at once, whatever time it was given, and the others go on.
+TEST_F(EngineFixture, AJobThatWaitsIsAskedOnceACallAndHoldsNothingUp) {
+  bool here = false;
+  int asked = 0, otherSteps = 0;
+  const int waitKey = 0, otherKey = 0;
+  engine.Later(&waitKey, [&] { ++asked; return here ? eng::Work::Done : eng::Work::Waiting; },
+               eng::Engine::Turn::First);
+  engine.Later(&otherKey, [&] { return ++otherSteps == 3; });
+  EXPECT_TRUE(engine.LaterReady());
+  EXPECT_FALSE(engine.RunLater(30)) << "only a job that waits is left";
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(otherSteps, 3);
+  EXPECT_FALSE(engine.LaterReady());
+  EXPECT_FALSE(engine.RunLater(30));
+  EXPECT_EQ(asked, 2);
+  here = true;
+  EXPECT_FALSE(engine.RunLater(0));
+  EXPECT_EQ(asked, 3);
+  EXPECT_FALSE(engine.RunLater(30)) << "nothing is left";
+  EXPECT_EQ(asked, 3);
 }
 
 TEST_F(EngineFixture, UnknownSceneKeepsTheCurrentOne) {

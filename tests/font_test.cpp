@@ -166,9 +166,9 @@ TEST(FontAtlas, GlyphsRasterisedLaterMatchAnAtlasMadeAtOnce) {
   EXPECT_EQ(later.fontAtlas().version, version) << "glyphs drawn before are not drawn again";
 
   int steps = 0;
-  while (!later.RasterizeLateGlyphs()) ++steps;
+  while (later.RasterizeLateGlyphs() == eng::Work::More) ++steps;
   EXPECT_GT(steps, 10) << "the late glyphs come in many small steps";
   EXPECT_GT(later.fontAtlas().version, version);
   for (const char32_t c : cases) EXPECT_EQ(crop(whole, *glyph(whole, c)), crop(later, *glyph(later, c))) << unsigned(c);
-  EXPECT_TRUE(whole.RasterizeLateGlyphs()) << "an atlas made at once has nothing left to do";
+  EXPECT_EQ(whole.RasterizeLateGlyphs(), eng::Work::Done) << "an atlas made at once has nothing left to do";
 }

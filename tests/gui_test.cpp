@@ -299,6 +299,8 @@ TEST(GuiTextField, AFramesTypingAppliesInThatFrameInOrder) {
       {"", {{Type("ab"), Press("left"), Type("x"), Press("end"), Type("y")}}, "axby", true},
       {"Ann", {{Press("home"), Press("delete"), Type("E"), Press("right"), Press("right"), Press("backspace")}}, "En", true},
       {"", {{Type("ab"), Press("return"), Type("c")}, {Type("d")}}, "ab", false},
+      // A tap elsewhere after the typing of its frame takes the keyboard once the typing is in.
+      {"", {{Type("Annab"), Press("backspace"), Down(1, 1), Up(1, 1)}, {}, {}}, "Anna", false},
   };
   for (const auto& c : cases) {
     Field f;

@@ -96,10 +96,11 @@ eng::PictureRef SolidPicture(uint32_t color) {
 
 struct PictureOverlay : eng::Component {
   eng::PictureRef picture = SolidPicture(kMagenta);
+  eng::Rect rect{500, 1000, 200, 200};
   void OnGUI() override {
     eng::Gui& g = eng::GuiNow();
     g.ReferenceScaling(800, 1280);
-    g.Texture({500, 1000, 200, 200}, picture);
+    g.Texture(rect, picture);
   }
 };
 
@@ -245,6 +246,52 @@ TEST_F(RenderTest, DrawsEachLayerWhereTheCameraAndTheLayoutPutIt) {
   EXPECT_EQ(px.Count(30, 18, 17, kYellow, 40), 0) << "centred, not at the left";
 }
 
+// A window's frame that would show just what is on screen is not drawn (the screen keeps its
+// last frame); any change to what a frame draws is drawn, and so is a frame after Redraw.
+TEST_F(RenderTest, AFrameIsDrawnOnlyWhenWhatItShowsChanges) {
+  engine.Register("look", BuildLook);
+  engine.LoadSceneNow("look");
+  using Shown = eng::Renderer::Shown;
+  int w = kW;
+  const auto frame = [&] {
+    engine.Frame(1.0 / 60, {});
+    return renderer->DrawOrHold(engine, w, kH, 0.004);
+  };
+  ASSERT_EQ(frame(), Shown::Drawn);
+  // The first frame's small copies of the pictures are painted whole in the frames after it.
+  int frames = 1;
+  while (frame() != Shown::Same) ASSERT_LT(++frames, 20);
+  Pixels shown, after;
+  ASSERT_TRUE(gl->Read(&shown.rgba));
+  EXPECT_EQ(frame(), Shown::Same);
+  ASSERT_TRUE(gl->Read(&after.rgba));
+  EXPECT_EQ(after.rgba, shown.rgba) << "the last frame stays";
+
+  eng::Scene& s = engine.scene();
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"an object moves", [&] { s.Find("redBox")->SetPosition({2, 2.4f, 0}); }},
+      {"an object turns", [&] { s.Find("redBox")->SetRotation(eng::EulerToQuat({0, 10, 0})); }},
+      {"an object hides", [&] { s.Find("redBox")->SetVisible(false); }},
+      {"an object goes", [&] { s.Find("quadrants")->SetActive(false); }},
+      {"a label's text", [&] { s.Find("scoreLabel")->Get<eng::TextLabel>()->text = "120"; }},
+      {"a text element's text", [&] { s.Find("title")->Get<eng::UiText>()->text = "DART"; }},
+      {"the GUI draws elsewhere", [&] { s.Find("overlay")->Get<PictureOverlay>()->rect.x = 400; }},
+      {"the camera moves", [&] { s.camera.position.y += 0.1f; }},
+      {"the clear colour", [&] { s.camera.clearColor = kGreen; }},
+      {"the drawing buffer's size", [&] { w = kW - 10; }},
+      {"a redraw is asked for", [&] { renderer->Redraw(); }},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_EQ(frame(), Shown::Drawn) << c.what;
+    EXPECT_EQ(frame(), Shown::Same) << c.what << ", and then nothing";
+  }
+}
+
 // Hidden and inactive objects draw nothing; their meshes stay cached while the scene holds
 // them. A new scene's first frames free the old scene's meshes and pictures.
 TEST_F(RenderTest, CachesFollowWhatTheSceneHolds) {
@@ -343,7 +390,7 @@ TEST_F(RenderTest, TheFirstFrameShowsSmallCopiesAndANewScreenKeepsTheLastFrameWh
   engine.LoadSceneNow("first");
   const auto frame = [&] {
     engine.Frame(1.0 / 60, {});
-    return renderer->DrawOrHold(engine, kW, kH, 0.001);
+    return renderer->DrawOrHold(engine, kW, kH, 0.001) != eng::Renderer::Shown::Held;
   };
   Pixels px;
   EXPECT_TRUE(frame()) << "the first frame is drawn at once";
@@ -399,7 +446,7 @@ TEST_F(RenderTest, AMeshsPictureIsPaintedInBandsWhileTheLastFrameStays) {
   engine.LoadSceneNow("first");
   const auto frame = [&] {
     engine.Frame(1.0 / 60, {});
-    return renderer->DrawOrHold(engine, kW, kH, 0.001);
+    return renderer->DrawOrHold(engine, kW, kH, 0.001) != eng::Renderer::Shown::Held;
   };
   ASSERT_TRUE(frame());
   engine.LoadSceneNow("board");
@@ -453,13 +500,13 @@ TEST_F(RenderTest, AMeshsPicturePaintedInBandsIsMipmappedLikeOnePaintedAtOnce) {
   const auto draw = [&](const eng::PictureRef& picture, Pixels* px) {
     engine.LoadSceneNow("first");
     engine.Frame(1.0 / 60, {});
-    ASSERT_TRUE(renderer->DrawOrHold(engine, kW, kH, 0.0002));
+    ASSERT_EQ(renderer->DrawOrHold(engine, kW, kH, 0.0002), eng::Renderer::Shown::Drawn);
     shown = picture;
     engine.LoadSceneNow("face");
     for (int frames = 0;; ++frames) {
       ASSERT_LT(frames, 500);
       engine.Frame(1.0 / 60, {});
-      if (renderer->DrawOrHold(engine, kW, kH, 0.0002)) break;
+      if (renderer->DrawOrHold(engine, kW, kH, 0.0002) != eng::Renderer::Shown::Held) break;
     }
     ASSERT_TRUE(gl->Read(&px->rgba));
   };

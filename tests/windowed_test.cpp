@@ -127,6 +127,41 @@ TEST(WindowedRunner, EveryRealSecondOfADisplayFrameBecomesGameTime) {
   EXPECT_DOUBLE_EQ(eng::GameTimeDue(0, 10), eng::Clock::kMaxFrame) << "a stopped window does not fast-forward";
   EXPECT_DOUBLE_EQ(eng::GameTimeDue(0.001, -1), 0.001);
   EXPECT_DOUBLE_EQ(eng::GameTimeDue(0.001, std::nan("")), 0.001);
+  // The runner's own wait on a still screen counts in full, and no more than it.
+  EXPECT_DOUBLE_EQ(eng::GameTimeDue(0, 0.25, 0.2), 0.25);
+  EXPECT_DOUBLE_EQ(eng::GameTimeDue(0, 10, 0.2), eng::Clock::kMaxFrame + 0.2);
+}
+
+// A still window waits for the OS between display frames (the screens between these taps,
+// the game selection's one-second wait); it runs every game frame of that time when it wakes,
+// so its recording replays headless to the same run, byte for byte.
+TEST(WindowedRunner, AStillWindowWaitsYetItsRecordingReplaysHeadlessToTheSameRun) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("darts_windowed_still_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  // PLAY, Practice, 301, and a dart picked up and put back in the practice game.
+  std::ofstream(dir / "in.txt") << "0.6 down 144 586\n0.7 up 144 586\n1.4 down 295 230\n1.5 up 295 230\n"
+                                   "2.2 down 313 414\n2.3 up 313 414\n4.0 down 225 600\n4.5 up 225 600\n";
+  const std::string common = " --size 450x800 --quit-after 5.5 --dump ";
+  const std::string window = "timeout 120 xvfb-run -a -s '-screen 0 640x960x24' " + std::string(DARTS_BINARY) +
+                             common + (dir / "window.json").string() + " --replay " + (dir / "in.txt").string() +
+                             " --record " + (dir / "rec.txt").string() + " --settings " +
+                             (dir / "a.txt").string() + " > " + (dir / "window.log").string() + " 2> " +
+                             (dir / "err.txt").string();
+  int status = std::system(window.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << Read(dir / "err.txt");
+  const std::string headless = std::string(DARTS_BINARY) + " --headless" + common + (dir / "headless.json").string() +
+                               " --replay " + (dir / "rec.txt").string() + " --settings " + (dir / "b.txt").string() +
+                               " > " + (dir / "headless.log").string() + " 2> " + (dir / "err.txt").string();
+  status = std::system(headless.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << Read(dir / "err.txt");
+  const std::string dump = Read(dir / "window.json");
+  EXPECT_NE(dump.find("\"scene\": \"practiceGame\""), std::string::npos) << dump;
+  EXPECT_EQ(Read(dir / "headless.json"), dump);
+  EXPECT_EQ(Read(dir / "headless.log"), Read(dir / "window.log"));
+  fs::remove_all(dir);
 }
 
 // Words of a replay line are split at any blanks; a text keeps everything after the one blank

@@ -54,7 +54,7 @@ mergeInto(LibraryManager.library, {
     return e.kind;
   },
 
-  darts_web_frame: function (ms, wantsText, fields, count) {
+  darts_web_frame: function (ms, wantsText, fields, count, idleMs) {
     var page = Module.darts;
     if (!page) return;
     var rects = [];
@@ -62,7 +62,7 @@ mergeInto(LibraryManager.library, {
       var p = (fields >> 2) + i * 4;
       rects.push([HEAPF32[p], HEAPF32[p + 1], HEAPF32[p + 2], HEAPF32[p + 3]]);
     }
-    page.frameDone(ms, wantsText !== 0, rects);
+    page.frameDone(ms, wantsText !== 0, rects, idleMs);
   },
 
   // The whole font subset (web/darts-page.js fetches it when first asked): 0 until it has come,

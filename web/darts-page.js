@@ -131,6 +131,8 @@
     if (finished) return;
     e.preventDefault();  // the browser restores only a context whose loss was taken
     if (Module.pauseMainLoop) Module.pauseMainLoop();
+    resting = false;  // no event nor timer of a still screen starts the frames again meanwhile
+    clearTimeout(restTimer);
     console.info('darts: the picture was lost; waiting for it to come back');
     lostTimer = setTimeout(function () {
       failWith('The picture was lost',
@@ -261,7 +263,7 @@
       return !!audioContext();
     },
 
-    frameDone: function (ms, wants, rects) {
+    frameDone: function (ms, wants, rects, idleMs) {
       var now = performance.now();
       if (++frames === 1) {
         loading.hidden = true;
@@ -286,7 +288,11 @@
       } else if (!wants && document.activeElement === input && --preFocus <= 0) {
         input.blur();
       }
+      if (idleMs > 0) rest(idleMs);
     },
+
+    // Another animation frame at once, for whatever changed outside the game's own events.
+    wake: wake,
 
     scene: function (name) {
       sceneNow = name;
@@ -305,6 +311,7 @@
         if (fontBytes && bytes.byteLength !== fontBytes) throw new Error(bytes.byteLength + ' bytes, not ' + fontBytes);
         font = new Uint8Array(bytes);
         console.info('darts: the whole font is here');
+        wake();
       }).catch(function (e) {
         console.error('darts: the whole font did not load (' + e.message + '); names keep placeholders');
       });
@@ -340,7 +347,8 @@
 
   // Frame figures for the benchmark: step is the game's work in a frame, interval the time
   // between two frames, both in milliseconds, over the last 2000 frames; slow lists the frames
-  // after the first whose work took over 50 ms, and heap is the size of the game's memory.
+  // after the first whose work took over 50 ms, heap is the size of the game's memory, and
+  // resting whether the game's screen is still (it asks for no frames).
   window.dartsStats = function () {
     function summary(xs) {
       var s = xs.slice().sort(function (a, b) { return a - b; });
@@ -349,9 +357,36 @@
                p95: s.length ? s[Math.floor(s.length * 0.95)] : 0, max: s.length ? s[s.length - 1] : 0 };
     }
     return { frames: frames, step: summary(stats.step), interval: summary(stats.interval), slow: stats.slow.slice(),
-             heap: Module.HEAP8 ? Module.HEAP8.length : 0 };
+             heap: Module.HEAP8 ? Module.HEAP8.length : 0, resting: resting };
   };
   window.dartsStatsReset = function () { stats.step = []; stats.interval = []; stats.slow = []; };
+
+  // --- a still screen asks for no frames -----------------------------------------------------
+  //
+  // When the game's screen is still it says for how long it can wait (until its next timed
+  // routine, a tenth of a second at most), and the page asks for no animation frame meanwhile:
+  // the browser then draws and composites nothing. Any event that may change the screen (a
+  // touch, a key, a resize, the page shown again) asks for the next frame at once; so does
+  // the game's own time when it is up.
+  var resting = false, restTimer = 0;
+  function rest(ms) {
+    if (finished || !Module.pauseMainLoop) return;
+    Module.pauseMainLoop();
+    resting = true;
+    restTimer = setTimeout(wake, ms);
+  }
+  function wake() {
+    if (!resting) return;
+    resting = false;
+    clearTimeout(restTimer);
+    if (!finished) Module.resumeMainLoop();
+  }
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'pointerdown', 'pointermove', 'pointerup',
+   'pointercancel', 'mousedown', 'mousemove', 'mouseup', 'keydown', 'keyup', 'resize', 'orientationchange',
+   'focus', 'pageshow', 'popstate', 'input', 'compositionend'].forEach(function (t) {
+    window.addEventListener(t, wake, { capture: true, passive: true });
+  });
+  document.addEventListener('visibilitychange', wake);
 
   // --- touch: no scrolling, zooming, selecting or long-press menu ----------------------------
 

@@ -41,9 +41,10 @@ std::string DefaultSettingsPath() {
 #endif
 }
 
-double GameTimeDue(double carried, double realSeconds) {
+double GameTimeDue(double carried, double realSeconds, double slept) {
   if (!(realSeconds > 0)) realSeconds = 0;
-  return carried + std::min(realSeconds, Clock::kMaxFrame);
+  if (!(slept > 0)) slept = 0;
+  return carried + std::min(realSeconds, Clock::kMaxFrame + slept);
 }
 
 int RunHeadless(const Options& o, const Game& game) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -64,6 +65,8 @@ class ReplayFeed {
   explicit ReplayFeed(std::vector<Event> events) : events_(std::move(events)) {}
   void Take(double frameTime, std::vector<Event>* out);
   bool done() const { return next_ >= events_.size(); }
+  // The time of the next event to come; infinity when none is left.
+  double NextTime() const { return done() ? HUGE_VAL : events_[next_].time; }
 
  private:
   std::vector<Event> events_;
@@ -94,8 +97,9 @@ bool WriteDump(const Engine& engine, const std::string& path);
 
 // The windowed runner's clock: the real seconds not yet run as game frames, after a display
 // frame of `realSeconds`. At most Clock::kMaxFrame of real time counts per display frame, so a
-// window that was stopped (a sleeping phone, a debugger) does not fast-forward the game.
-double GameTimeDue(double carried, double realSeconds);
+// window that was stopped (a sleeping phone, a debugger) does not fast-forward the game; the
+// `slept` seconds the runner itself chose to wait for (a still screen) count on top of it.
+double GameTimeDue(double carried, double realSeconds, double slept = 0);
 
 int RunHeadless(const Options& options, const Game& game);
 // The window and GL ES 3 context every window of the game is opened with, with `samples`-fold

@@ -37,6 +37,10 @@ namespace {
 constexpr double kPaintBudget = 0.012, kLeastPaint = 0.004;
 constexpr double kLaterBudget = 0.004;
 constexpr double kFrameWork = 0.014;
+// A still screen waits for the OS at most this long between display frames (what changes by
+// itself, not from a timed routine, shows at most this late), wakes this much before a timed
+// routine is due, and waits not at all when less than kLeastIdle would be left.
+constexpr double kIdleWake = 0.1, kWakeEarly = 0.002, kLeastIdle = 0.004;
 
 const char* EditingKey(SDL_Keycode k) {
   switch (k) {
@@ -145,12 +149,18 @@ class WindowedRun {
   // recording made here replays headless at the same frame rate frame for frame, and a frame
   // rate above the display's runs several game frames a draw. Events wait for the next game
   // frame and carry its time.
+  //
+  // A frame that would show what is on screen is not drawn, and a still screen (nothing
+  // changed, no input, no work spread over frames ready) waits for the OS: for an event, for
+  // the next timed routine or replay event, or kIdleWake at most. The game frames of that
+  // time are run, all of them, when it wakes: game time loses nothing, only drawing is skipped.
   bool Step() {
     Engine& e = *engine_;
     const double dt = 1.0 / options_.fps;
     const Uint64 now = SDL_GetPerformanceCounter();
     const auto secondsSoFar = [now] { return double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency()); };
-    acc_ = GameTimeDue(acc_, double(now - last_) / double(SDL_GetPerformanceFrequency()));
+    acc_ = GameTimeDue(acc_, double(now - last_) / double(SDL_GetPerformanceFrequency()), slept_);
+    slept_ = 0;
     last_ = now;
 
     const double next = double(frame_) / options_.fps;  // the next game frame's time
@@ -168,7 +178,11 @@ class WindowedRun {
     }
 #endif
     events_.swap(pending_);
-    while (acc_ + 1e-9 >= dt) {
+    // A display frame runs the game frames its real time holds, to the nearest whole frame: a
+    // display frame a hair shorter than a game frame (the display's clock is not the game's)
+    // still runs one, so that what came in since the last one shows now, not a frame later.
+    bool input = false;
+    while (acc_ + dt / 2 >= dt) {
       acc_ -= dt;
       const double t = double(frame_) / options_.fps;
       if (options_.quitAfter >= 0 && t >= options_.quitAfter - 1e-9) return false;
@@ -176,11 +190,13 @@ class WindowedRun {
       feed_->Take(t, &events_);
       events_.insert(events_.end(), pending_.begin(), pending_.end());
       pending_.clear();
+      input |= !events_.empty();
       recorder_.Write(events_);
       e.Frame(dt, events_);
       ++frame_;
       if (e.quitRequested()) break;
     }
+    input |= !pending_.empty();  // events wait for the next game frame: it is due soon
 
     if (e.gui.wantsText() != textInput_) {
       textInput_ = e.gui.wantsText();
@@ -199,7 +215,8 @@ class WindowedRun {
     const double gameWork = secondsSoFar();
     const double paintBudget = std::clamp(kFrameWork - gameWork, kLeastPaint, kPaintBudget);
     const bool wasShown = shown_;
-    if (renderer_->DrawOrHold(e, drawW_, drawH_, paintBudget)) {
+    const Renderer::Shown drawn = renderer_->DrawOrHold(e, drawW_, drawH_, paintBudget);
+    if (drawn == Renderer::Shown::Drawn) {
       shown_ = true;
       SDL_GL_SwapWindow(window_);
     }
@@ -207,13 +224,22 @@ class WindowedRun {
     // Not in the display frame of the very first picture: that picture reaches the screen (and
     // the first tap the next frame) sooner when this frame ends with it.
     if (wasShown) e.RunLater(std::max(kLaterBudget, kFrameWork - frameWork));
+    const double idle = drawn == Renderer::Shown::Same && !input ? StillFor() : 0;
 #ifdef __EMSCRIPTEN__
-    WebFrameDone(e, secondsSoFar());
+    // The page stops asking for animation frames while the screen is still (web/darts-page.js),
+    // and asks again at the first event or once `idle` is over.
+    WebFrameDone(e, secondsSoFar(), idle);
+    slept_ = idle;
 #else
-    // Where the swap does not wait for the display (no vsync, a virtual screen), frames are
-    // held to at most 125 a second rather than spinning a core.
-    const double spent = secondsSoFar();
-    if (spent < 0.008) SDL_Delay(Uint32((0.008 - spent) * 1000));
+    if (idle > 0) {
+      SDL_WaitEventTimeout(nullptr, int(idle * 1000));
+      slept_ = idle;
+    } else {
+      // Where the swap does not wait for the display (no vsync, a virtual screen), frames are
+      // held to at most 125 a second rather than spinning a core.
+      const double spent = secondsSoFar();
+      if (spent < 0.008) SDL_Delay(Uint32((0.008 - spent) * 1000));
+    }
 #endif
     return !e.quitRequested();
   }
@@ -238,6 +264,21 @@ class WindowedRun {
   bool Fail(int code) {
     exitCode_ = code;
     return false;
+  }
+
+  // Seconds a still screen may wait for the OS before the next display frame: until a timed
+  // routine, a replay event or the end of the run is due (a little before, so that its game
+  // frame is not a display frame late), at most kIdleWake; 0 when something is due now, work
+  // spread over frames is ready, or ImGui has input of past frames still to take.
+  double StillFor() const {
+    const Engine& e = *engine_;
+    if (e.LaterReady() || e.gui.inputQueued() || e.quitRequested()) return 0;
+    const double at = double(frame_) / options_.fps + acc_;  // the game's time, with what is banked
+    double wait = std::min(kIdleWake, e.SecondsToNextRoutine() - acc_);
+    wait = std::min(wait, feed_->NextTime() - at);
+    if (options_.quitAfter >= 0) wait = std::min(wait, options_.quitAfter - at);
+    wait -= kWakeEarly;
+    return wait >= kLeastIdle ? wait : 0;
   }
 
   void OpenAudio() {
@@ -410,6 +451,7 @@ class WindowedRun {
   SDL_FingerID fingerId_ = 0;
   bool textInput_ = false;
   bool shown_ = false;       // a frame is on screen
+  double slept_ = 0;         // seconds the runner chose to wait for after the last display frame
   bool audioTried_ = false;  // the sound device was opened (or found missing)
   Uint64 last_ = 0;
   int exitCode_ = 0;

@@ -23,7 +23,7 @@ void darts_web_settings_write(const char* path, const char* data, int size);
 void darts_web_open_url(const char* url);
 void darts_web_vibrate(int ms);
 int darts_web_take_event(char* text, int size);
-void darts_web_frame(double ms, int wantsText, const float* fields, int fieldCount);
+void darts_web_frame(double ms, int wantsText, const float* fields, int fieldCount, double idleMs);
 void darts_web_scene(const char* name);
 void darts_web_closed();
 void darts_web_failed(int exitCode);
@@ -127,7 +127,7 @@ void WebPoll(double t, std::vector<Event>* events) {
   }
 }
 
-void WebFrameDone(Engine& engine, double seconds) {
+void WebFrameDone(Engine& engine, double seconds, double idle) {
   // Each scene change as a console line of the page's own ("scene: practiceGame").
   static std::string shown;
   if (engine.hasScene() && engine.scene().name() != shown) {
@@ -142,7 +142,8 @@ void WebFrameDone(Engine& engine, double seconds) {
     if (r.kind != "textfield") continue;
     fields.insert(fields.end(), {r.rect.x / 800.f, r.rect.y / 1280.f, r.rect.w / 800.f, r.rect.h / 1280.f});
   }
-  darts_web_frame(seconds * 1000.0, engine.gui.wantsText() ? 1 : 0, fields.data(), int(fields.size() / 4));
+  darts_web_frame(seconds * 1000.0, engine.gui.wantsText() ? 1 : 0, fields.data(), int(fields.size() / 4),
+                  idle * 1000.0);
 }
 
 bool WebTakeGlRestored() {

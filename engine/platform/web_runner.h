@@ -45,9 +45,11 @@ void WebPoll(double t, std::vector<Event>* events);
 // every GL resource is to be made again.
 bool WebTakeGlRestored();
 
-// After a frame was drawn: `seconds` of work in it; keeps the hidden input's focus in step with
-// the GUI's text fields, and tells the page when the scene changed.
-void WebFrameDone(Engine& engine, double seconds);
+// After a display frame: `seconds` of work in it; keeps the hidden input's focus in step with
+// the GUI's text fields, and tells the page when the scene changed. `idle` > 0: the screen is
+// still, and the page asks for no animation frame until an event comes or `idle` seconds
+// have passed.
+void WebFrameDone(Engine& engine, double seconds, double idle);
 
 // Whether the page has an AudioContext for the sound device (it makes it now if it has not
 // tried yet); false where the browser has none or refuses to make one.

@@ -14,8 +14,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -170,6 +172,33 @@ Mat4 PixelProjection(float left, float top, float w, float h) {
   return glm::ortho(left, left + w, top + h, top, -1.0f, 1.0f);
 }
 
+// The signature of a frame: a 64-bit hash of the bytes of what it draws, a word at a time.
+struct FrameHash {
+  uint64_t value = 0x9e3779b97f4a7c15ull;
+  void Word(uint64_t w) {
+    value ^= w * 0xbf58476d1ce4e5b9ull;
+    value = (value << 27 | value >> 37) * 0x94d049bb133111ebull;
+  }
+  void Bytes(const void* data, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (; n >= 8; b += 8, n -= 8) {
+      uint64_t w;
+      std::memcpy(&w, b, 8);
+      Word(w);
+    }
+    uint64_t w = uint64_t(n) << 56;
+    if (n) std::memcpy(&w, b, n);
+    Word(w);
+  }
+  template <class T>
+  void Add(const T& v) {
+    static_assert(std::has_unique_object_representations_v<T> || std::is_floating_point_v<T> ||
+                  std::is_same_v<T, ImVec2> || std::is_same_v<T, ImVec4> || std::is_same_v<T, Vec3> ||
+                  std::is_same_v<T, Mat4>, "a value without padding");
+    Bytes(&v, sizeof v);
+  }
+};
+
 // Frames an entry may go unused before it is freed (two seconds at 60 fps): long enough that
 // an object hidden for a moment keeps its mesh, short enough that a scene load frees the old
 // scene's meshes and pictures soon after.
@@ -289,7 +318,19 @@ struct Renderer::Impl {
   int64_t frame = 0;
   Stats stats;
   std::vector<MeshDraw> opaque, blended;
-  TextBatch text;
+  // The texts' glyph quads: the 3D labels', the text elements' over them, and those of the text
+  // elements over the GUI.
+  TextBatch labelText, elementText, overText;
+  TextBatch* text = &labelText;  // the batch glyphs are laid out into
+  // What the frame to draw shows, gathered before it is drawn (Gather).
+  Mat4 viewProjection{1.0f};
+  Vec3 light{0, 0, 1};
+  GLuint atlas = 0;
+  // Textures made or filled so far: a frame after any of it may show other pixels.
+  uint64_t uploads = 0;
+  // The signature of the frame on screen (Signature), and whether there is one to match.
+  uint64_t shownSignature = 0;
+  bool shownValid = false;
 
   Impl() {
     opaqueShader.Start(false);
@@ -400,6 +441,7 @@ struct Renderer::Impl {
     }
     GLuint id = 0;
     glGenTextures(1, &id);
+    ++uploads;
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, oneChannel ? 1 : 4);
     const int levels = forMesh && !oneChannel ? MipLevels(w, h) : 0;
@@ -492,6 +534,7 @@ struct Renderer::Impl {
         g.blended |= (v.color >> 24) < 255;
         g.tiles |= v.uv.x < 0 || v.uv.x > 1 || v.uv.y < 0 || v.uv.y > 1;
       }
+      ++uploads;
       glGenVertexArrays(1, &g.vao);
       glGenBuffers(1, &g.vbo);
       glGenBuffers(1, &g.ibo);
@@ -615,14 +658,14 @@ struct Renderer::Impl {
       const ImFontGlyph* g = Glyph(font, c);
       if (!g) continue;
       if (g->Visible) {
-        const uint32_t base = uint32_t(text.vertices.size());
+        const uint32_t base = uint32_t(text->vertices.size());
         const float x0 = x + g->X0 * scale, x1 = x + g->X1 * scale;
         const float y0 = y + g->Y0 * scale, y1 = y + g->Y1 * scale;
-        text.vertices.push_back({ImVec2(x0, y0), ImVec2(g->U0, g->V0), color});
-        text.vertices.push_back({ImVec2(x1, y0), ImVec2(g->U1, g->V0), color});
-        text.vertices.push_back({ImVec2(x1, y1), ImVec2(g->U1, g->V1), color});
-        text.vertices.push_back({ImVec2(x0, y1), ImVec2(g->U0, g->V1), color});
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) text.indices.push_back(base + i);
+        text->vertices.push_back({ImVec2(x0, y0), ImVec2(g->U0, g->V0), color});
+        text->vertices.push_back({ImVec2(x1, y0), ImVec2(g->U1, g->V0), color});
+        text->vertices.push_back({ImVec2(x1, y1), ImVec2(g->U1, g->V1), color});
+        text->vertices.push_back({ImVec2(x0, y1), ImVec2(g->U0, g->V1), color});
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) text->indices.push_back(base + i);
         ++stats.glyphs;
       }
       x += g->AdvanceX * scale;
@@ -660,24 +703,20 @@ struct Renderer::Impl {
     }
   }
 
-  // The batch, drawn with the atlas (dropped when there is none).
-  void DrawText(GLuint atlas) {
-    if (text.indices.empty() || !atlas) {
-      text.clear();
-      return;
-    }
+  // A batch, drawn with the atlas (nothing when there is none).
+  void DrawText(const TextBatch& batch) {
+    if (batch.indices.empty() || !atlas) return;
     glBindVertexArray(flatVao);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(text.vertices.size() * sizeof(ImDrawVert)), text.vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices.size() * sizeof(ImDrawVert)), batch.vertices.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, flatIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(text.indices.size() * sizeof(uint32_t)), text.indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.indices.size() * sizeof(uint32_t)), batch.indices.data(),
                  GL_STREAM_DRAW);
     FlatVertexLayout(0);
     glBindTexture(GL_TEXTURE_2D, atlas);
     Coverage(true);
-    glDrawElements(GL_TRIANGLES, GLsizei(text.indices.size()), GL_UNSIGNED_INT, nullptr);
-    text.clear();
+    glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_INT, nullptr);
   }
 
   // -------------------------------------------------------------------------------------------
@@ -766,6 +805,7 @@ struct Renderer::Impl {
       else
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.rowsDone, w, band.height, GL_RGBA, GL_UNSIGNED_BYTE, band.rgba.data());
       p.rowsDone += band.height;
+      ++uploads;
       p.secondsPerRow = std::chrono::duration<double>(Clock::now() - start).count() / band.height;
     } while (p.rowsDone < h && Clock::now() < paintUntil);
     p.ready = p.rowsDone >= h;
@@ -776,34 +816,39 @@ struct Renderer::Impl {
   }
 
   // Draws the frame; with a painting budget (seconds a frame), holds the last frame instead
-  // (returns false, draws nothing) while the pictures of this one are still being painted.
-  bool Draw(Engine& engine, int fbW, int fbH, double paintBudget) {
+  // (draws nothing) while the pictures of this one are still being painted. With `skipSame`,
+  // a frame that would show what the frame on screen shows is not drawn either.
+  Renderer::Shown Draw(Engine& engine, int fbW, int fbH, double paintBudget, bool skipSame) {
     ++frame;
     const bool ready = Paint(engine, presented ? paintBudget : 0, !presented && paintBudget > 0);
     if (!ready) {
       ++stats.heldFrames;
       Evict();
-      return false;
+      return Renderer::Shown::Held;
     }
-    const int held = stats.heldFrames;
+    const Stats before = stats;
     stats = {};
-    stats.heldFrames = held;
+    stats.heldFrames = before.heldFrames;
+    if (!ProgramsReady()) {
+      Clear(engine, fbW, fbH);
+      presented = true;
+      shownValid = false;
+      return Renderer::Shown::Drawn;
+    }
+    Gather(engine, fbW, fbH);
+    const uint64_t signature = Signature(engine, fbW, fbH);
+    if (skipSame && shownValid && signature == shownSignature) {
+      stats = before;
+      Evict();
+      return Renderer::Shown::Same;
+    }
+    shownSignature = signature;
+    shownValid = true;
     presented = true;
-    const int screenW = engine.screenWidth(), screenH = engine.screenHeight();
-    glBindVertexArray(0);
-    glViewport(0, 0, fbW, fbH);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const Camera* camera = engine.hasScene() ? &engine.scene().camera : nullptr;
-    const Vec4 clear = ColorOf(camera ? camera->clearColor : 0xff000000);
-    glClearColor(clear.x, clear.y, clear.z, clear.w);
-    glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!ProgramsReady()) return true;
+    Clear(engine, fbW, fbH);
     glActiveTexture(GL_TEXTURE0);
 
-    if (engine.hasScene()) DrawWorld(engine.scene(), fbW, fbH);
+    if (engine.hasScene()) DrawWorld(engine.scene());
 
     // Everything from here on is flat, in the engine's screen pixels from the top left.
     glDisable(GL_DEPTH_TEST);
@@ -815,21 +860,17 @@ struct Renderer::Impl {
     glUniform1i(uFlatTexture, 0);
     coverage = true;
     Coverage(false);
-    const Mat4 screenProjection = PixelProjection(0, 0, float(screenW), float(screenH));
+    const Mat4 screenProjection = PixelProjection(0, 0, float(engine.screenWidth()), float(engine.screenHeight()));
     glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(screenProjection));
     // The screen's own text elements lie under the immediate-mode GUI, which draws over
-    // everything but the few that ask to be over it. Each text's glyphs reach the atlas before
-    // it is uploaded for the batch.
-    const bool texts = engine.hasScene() && engine.gui.font();
-    if (texts) {
-      DrawLabels(engine.scene(), engine.gui, screenW, screenH);
-      DrawTextElements(engine.scene(), engine.gui, screenW, screenH, false);
-    }
-    DrawGui(engine.gui, fbW, fbH, FontTexture(engine.gui));
-    if (texts) {
+    // everything but the few that ask to be over it.
+    DrawText(labelText);
+    DrawText(elementText);
+    DrawGui(engine.gui, fbW, fbH);
+    if (!overText.indices.empty()) {
       glDisable(GL_SCISSOR_TEST);
       glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(screenProjection));
-      DrawTextElements(engine.scene(), engine.gui, screenW, screenH, true);
+      DrawText(overText);
     }
 
     glDisable(GL_SCISSOR_TEST);
@@ -839,17 +880,93 @@ struct Renderer::Impl {
     Evict();
     stats.cachedMeshes = int(meshes.size());
     stats.cachedTextures = int(textures.size()) + int(paintings.size());
-    return true;
+    return Renderer::Shown::Drawn;
   }
 
-  void DrawWorld(Scene& scene, int fbW, int fbH) {
-    const Camera& cam = scene.camera;
-    const Mat4 view = cam.View();
-    const Mat4 viewProjection = cam.Projection(float(fbW) / float(std::max(fbH, 1))) * view;
-    const Vec3 forward = EulerToQuat(cam.euler) * Vec3(0, 0, 1);
+  void Clear(Engine& engine, int fbW, int fbH) {
+    glBindVertexArray(0);
+    glViewport(0, 0, fbW, fbH);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const Vec4 clear = ColorOf(ClearColor(engine));
+    glClearColor(clear.x, clear.y, clear.z, clear.w);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
+  static uint32_t ClearColor(Engine& engine) { return engine.hasScene() ? engine.scene().camera.clearColor : 0xff000000; }
+
+  // Everything the frame will draw, as data: the world's meshes in their order, the texts'
+  // glyph quads (each text's glyphs reach the atlas here), the atlas on the GPU. Only drawing
+  // is left after it; the GUI's draw lists are the GUI's own.
+  void Gather(Engine& engine, int fbW, int fbH) {
     opaque.clear();
     blended.clear();
+    labelText.clear();
+    elementText.clear();
+    overText.clear();
+    if (engine.hasScene()) {
+      GatherWorld(engine.scene(), fbW, fbH);
+      if (engine.gui.font()) {
+        const int screenW = engine.screenWidth(), screenH = engine.screenHeight();
+        text = &labelText;
+        GatherLabels(engine.scene(), engine.gui, screenW, screenH);
+        text = &elementText;
+        GatherTextElements(engine.scene(), engine.gui, screenW, screenH, false);
+        text = &overText;
+        GatherTextElements(engine.scene(), engine.gui, screenW, screenH, true);
+        text = &labelText;
+      }
+    }
+    atlas = FontTexture(engine.gui);
+  }
+
+  // A 64-bit hash of what Gather collected and of the GUI's draw lists, with the sizes, the
+  // clear colour and the textures' state: two frames with one signature show one picture.
+  // Whatever the frame draws goes through here, so nothing that changes the picture can be
+  // missed by it (a change of state that draws nothing the same is no change).
+  uint64_t Signature(Engine& engine, int fbW, int fbH) const {
+    FrameHash h;
+    h.Add(fbW), h.Add(fbH), h.Add(engine.screenWidth()), h.Add(engine.screenHeight());
+    h.Add(ClearColor(engine));
+    h.Add(uploads), h.Add(atlas), h.Add(fontVersion);
+    h.Add(viewProjection), h.Add(light);
+    if (engine.hasScene()) h.Add(engine.scene().camera.position);
+    for (const auto* list : {&opaque, &blended}) {
+      h.Add(list->size());
+      for (const MeshDraw& d : *list) {
+        h.Add(d.gpu->vao), h.Add(d.texture ? d.texture->id : 0u), h.Add(d.model);
+      }
+    }
+    for (const TextBatch* batch : {&labelText, &elementText, &overText}) {
+      h.Add(batch->vertices.size());
+      h.Bytes(batch->vertices.data(), batch->vertices.size() * sizeof(ImDrawVert));
+      h.Bytes(batch->indices.data(), batch->indices.size() * sizeof(uint32_t));
+    }
+    const ImDrawData* dd = engine.gui.drawData();
+    if (dd && dd->Valid) {
+      h.Add(dd->DisplayPos), h.Add(dd->DisplaySize), h.Add(dd->CmdListsCount);
+      for (int n = 0; n < dd->CmdListsCount; ++n) {
+        const ImDrawList* list = dd->CmdLists[n];
+        h.Add(list->VtxBuffer.Size);
+        h.Bytes(list->VtxBuffer.Data, size_t(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+        h.Bytes(list->IdxBuffer.Data, size_t(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+          h.Add(cmd.ClipRect), h.Add(cmd.ElemCount), h.Add(cmd.IdxOffset), h.Add(cmd.VtxOffset);
+          h.Add(cmd.UserCallback != nullptr);
+          h.Add(GuiTexture(engine.gui, reinterpret_cast<intptr_t>(cmd.GetTexID())));
+        }
+      }
+    }
+    return h.value;
+  }
+
+  void GatherWorld(Scene& scene, int fbW, int fbH) {
+    const Camera& cam = scene.camera;
+    const Mat4 view = cam.View();
+    viewProjection = cam.Projection(float(fbW) / float(std::max(fbH, 1))) * view;
+    const Vec3 forward = EulerToQuat(cam.euler) * Vec3(0, 0, 1);
     for (auto& o : scene.objects()) {
       if (!o->mesh || o->destroyed()) continue;
       if (!o->active() || !o->visible()) {
@@ -867,9 +984,12 @@ struct Renderer::Impl {
       ((g->blended || (t && t->hasAlpha)) ? blended : opaque).push_back(d);
     }
     std::sort(blended.begin(), blended.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
-
-    Vec3 light = scene.lightDirection;
+    light = scene.lightDirection;
     light = glm::length(light) > 1e-6f ? glm::normalize(light) : Vec3(0, 0, 1);
+  }
+
+  void DrawWorld(Scene& scene) {
+    const Camera& cam = scene.camera;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -911,7 +1031,7 @@ struct Renderer::Impl {
   // 3D labels: at the projected position of their object, centred on it, the height of a
   // capital letter being the label's height at the object's depth. Over the world, so that
   // a label on the board's face is always readable.
-  void DrawLabels(Scene& scene, Gui& gui, int screenW, int screenH) {
+  void GatherLabels(Scene& scene, Gui& gui, int screenW, int screenH) {
     const ImFont& font = *gui.font();
     const Camera& cam = scene.camera;
     const float aspect = float(screenW) / float(std::max(screenH, 1));
@@ -932,12 +1052,11 @@ struct Renderer::Impl {
         AppendBlock(font, label->text, Rect{at.x, at.y, 0, 0}, px, Align::Center, true, label->color);
       }
     }
-    DrawText(FontTexture(gui));
   }
 
   // Screen-space text elements, in reference units (800 × 1280 from the top left) scaled to
   // the screen; the font size scales with the height, as the GUI's labels do.
-  void DrawTextElements(Scene& scene, Gui& gui, int screenW, int screenH, bool overGui) {
+  void GatherTextElements(Scene& scene, Gui& gui, int screenW, int screenH, bool overGui) {
     static const Style kPlain;
     const ImFont& font = *gui.font();
     const float sx = float(screenW) / 800.0f, sy = float(screenH) / 1280.0f;
@@ -952,11 +1071,10 @@ struct Renderer::Impl {
         AppendBlock(font, t->text, box, st.fontSize * std::min(sx, sy), st.align, st.vcenter, st.color);
       }
     }
-    DrawText(FontTexture(gui));
   }
 
   // Dear ImGui's draw lists: one buffer upload per list, a scissor per command.
-  void DrawGui(const Gui& gui, int fbW, int fbH, GLuint atlas) {
+  void DrawGui(const Gui& gui, int fbW, int fbH) {
     ImDrawData* dd = gui.drawData();
     if (!dd || !dd->Valid || dd->CmdListsCount == 0 || dd->DisplaySize.x <= 0 || dd->DisplaySize.y <= 0) return;
     const Mat4 projection = PixelProjection(dd->DisplayPos.x, dd->DisplayPos.y, dd->DisplaySize.x, dd->DisplaySize.y);
@@ -981,7 +1099,7 @@ struct Renderer::Impl {
         const float x1 = std::min(float(fbW), (cmd.ClipRect.z - dd->DisplayPos.x) * scaleX);
         const float y1 = std::min(float(fbH), (cmd.ClipRect.w - dd->DisplayPos.y) * scaleY);
         if (x1 <= x0 || y1 <= y0) continue;
-        const GLuint tex = GuiTexture(gui, reinterpret_cast<intptr_t>(cmd.GetTexID()), atlas);
+        const GLuint tex = GuiTexture(gui, reinterpret_cast<intptr_t>(cmd.GetTexID()));
         if (!tex) continue;
         glScissor(GLint(x0), GLint(float(fbH) - y1), GLsizei(x1 - x0 + 0.5f), GLsizei(y1 - y0 + 0.5f));
         if (cmd.VtxOffset != vtxOffset) {
@@ -1000,7 +1118,7 @@ struct Renderer::Impl {
   }
 
   // Texture id 0 is the font atlas; id i + 1 is the GUI's picture i, painted at its size.
-  GLuint GuiTexture(const Gui& gui, intptr_t id, GLuint atlas) {
+  GLuint GuiTexture(const Gui& gui, intptr_t id) const {
     if (id == 0) return atlas;
     const auto& list = gui.textures();
     if (id < 1 || size_t(id) > list.size()) return 0;
@@ -1014,10 +1132,11 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 bool Renderer::ok() { return impl_->ProgramsReady(); }
-void Renderer::Draw(Engine& engine, int width, int height) { impl_->Draw(engine, width, height, 0); }
-bool Renderer::DrawOrHold(Engine& engine, int width, int height, double paintBudget) {
-  return impl_->Draw(engine, width, height, paintBudget);
+void Renderer::Draw(Engine& engine, int width, int height) { impl_->Draw(engine, width, height, 0, false); }
+Renderer::Shown Renderer::DrawOrHold(Engine& engine, int width, int height, double paintBudget) {
+  return impl_->Draw(engine, width, height, paintBudget, true);
 }
+void Renderer::Redraw() { impl_->shownValid = false; }
 const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
 
 }  // namespace eng

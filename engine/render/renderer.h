@@ -37,11 +37,16 @@ class Renderer {
   // Draws the engine's current state into the bound framebuffer of width × height pixels
   // (normally the engine's screen size), every picture painted first.
   void Draw(Engine& engine, int width, int height);
-  // The same for a window that shows frame after frame: pictures not yet painted (a new
-  // screen's) are painted band by band, `paintBudget` seconds of it a frame, and until all of
-  // this frame's are ready it draws nothing and returns false: the window keeps showing the
-  // last frame, and no frame stalls. The first frame is drawn whole.
-  bool DrawOrHold(Engine& engine, int width, int height, double paintBudget);
+  // The same for a window that shows frame after frame, which says what became of the frame:
+  // Drawn; Held, while pictures not yet painted (a new screen's) are painted band by band,
+  // `paintBudget` seconds of it a frame, so that no frame stalls (the first frame is drawn
+  // whole); or Same, not drawn because it would show just what the frame on screen shows.
+  // Held and Same draw nothing: the window keeps showing its last frame.
+  enum class Shown { Drawn, Held, Same };
+  Shown DrawOrHold(Engine& engine, int width, int height, double paintBudget);
+  // The next DrawOrHold draws even when nothing changed: for a window whose picture was lost
+  // (a GL context restored, a window shown again).
+  void Redraw();
 
   struct Stats {
     int meshes = 0;       // mesh draws

@@ -151,11 +151,17 @@ export class Phone {
     await this.frames(10);
   }
 
-  // Waits until the game has drawn n more frames (evaluates script: not before the first tap).
+  // Waits until the game has run n more frames, or at least one and then come to rest (its
+  // screen still: nothing more would change without input). Evaluates script: not before the
+  // first tap.
   async frames(n) {
     await this.page.evaluate((n) => new Promise((resolve) => {
-      const until = window.dartsStats().frames + n;
-      const tick = () => (window.dartsStats().frames >= until ? resolve() : requestAnimationFrame(tick));
+      const start = window.dartsStats().frames, until = start + n;
+      const tick = () => {
+        const s = window.dartsStats();
+        if (s.frames >= until || (s.resting && s.frames > start)) resolve();
+        else setTimeout(tick, 4);
+      };
       tick();
     }), n);
   }

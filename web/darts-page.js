@@ -291,8 +291,13 @@
       if (idleMs > 0) rest(idleMs);
     },
 
-    // Another animation frame at once, for whatever changed outside the game's own events.
-    wake: wake,
+    // The next frame drawn whatever it shows, at once: for a canvas whose picture the page
+    // needs again (a still screen draws nothing, and the browser clears the drawing buffer
+    // once it has shown it).
+    redraw: function () {
+      queue.push({ kind: 6 });
+      wake();
+    },
 
     scene: function (name) {
       sceneNow = name;

@@ -171,6 +171,7 @@ class WindowedRun {
     // The browser took the WebGL context away and gave it back: every object of the old one is
     // gone, so the renderer is made anew (its meshes, textures, the GUI's atlas and the
     // painted pictures go to the GPU again as they are drawn) and the game goes on.
+    if (WebTakeRedraw()) renderer_->Redraw();
     if (WebTakeGlRestored()) {
       renderer_.reset();
       renderer_ = std::make_unique<Renderer>();

@@ -38,10 +38,12 @@ int darts_web_glyph(const char* text, float pixelHeight, int cell, unsigned char
 bool fontAsked = false;
 
 // What darts_web_take_event returns.
-enum PageEvent { kNone = 0, kBack = 1, kText = 2, kKey = 3, kHidden = 4, kGlRestored = 5 };
+enum PageEvent { kNone = 0, kBack = 1, kText = 2, kKey = 3, kHidden = 4, kGlRestored = 5, kRedraw = 6 };
 
 // The page's WebGL context came back after it was lost; the renderer is to be made anew.
 bool glRestored = false;
+// Whether the page asked for the next frame to be drawn whatever it shows.
+bool redraw = false;
 
 }  // namespace
 
@@ -109,8 +111,8 @@ void WebPoll(double t, std::vector<Event>* events) {
     if (kind == kNone) break;
     Event e;
     e.time = t;
-    if (kind == kGlRestored) {
-      glRestored = true;
+    if (kind == kGlRestored || kind == kRedraw) {
+      (kind == kGlRestored ? glRestored : redraw) = true;
       continue;
     }
     if (kind == kBack) {
@@ -144,6 +146,12 @@ void WebFrameDone(Engine& engine, double seconds, double idle) {
   }
   darts_web_frame(seconds * 1000.0, engine.gui.wantsText() ? 1 : 0, fields.data(), int(fields.size() / 4),
                   idle * 1000.0);
+}
+
+bool WebTakeRedraw() {
+  const bool asked = redraw;
+  redraw = false;
+  return asked;
 }
 
 bool WebTakeGlRestored() {

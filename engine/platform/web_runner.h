@@ -45,6 +45,10 @@ void WebPoll(double t, std::vector<Event>* events);
 // every GL resource is to be made again.
 bool WebTakeGlRestored();
 
+// Whether the page asked for the next frame to be drawn even if it shows what is on screen
+// (Module.darts.redraw(): the page's canvas was cleared or read back).
+bool WebTakeRedraw();
+
 // After a display frame: `seconds` of work in it; keeps the hidden input's focus in step with
 // the GUI's text fields, and tells the page when the scene changed. `idle` > 0: the screen is
 // still, and the page asks for no animation frame until an event comes or `idle` seconds

@@ -118,9 +118,11 @@ test('a lost WebGL context comes back by itself, and the game scores the next th
     }));
     assert.deepEqual(page, { message: false, lost: false }, 'no message; the context is back');
     await p.screenshot('context-restored.png');
-    // The picture is drawn again: the practice scene is more than its clear colour.
+    // The picture is drawn again: the practice scene is more than its clear colour. (The screen
+    // is still by now: a frame drawn for the reading, before it in the same animation frame.)
     const colours = await p.page.evaluate(() => {
       const gl = document.getElementById('canvas').getContext('webgl2', { preserveDrawingBuffer: true });
+      Module.darts.redraw();
       return new Promise((resolve) => requestAnimationFrame(() => {
         const px = new Uint8Array(4 * 64);
         const seen = new Set();

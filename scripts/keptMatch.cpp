@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "scripts/games.h"
+#include "scripts/matchStats.h"
 
 namespace keptMatch {
 
@@ -77,6 +78,8 @@ void Keep(Fields fields) {
   fields["p1"] = eng::Settings().GetText("p1");
   fields["p2"] = eng::Settings().GetText("p2");
   fields["saved"] = std::to_string(static_cast<long long>(std::time(nullptr)));
+  fields["figures1"] = matchStats::TurnsText(1);
+  fields["figures2"] = matchStats::TurnsText(2);
   held |= eng::Record(path, "match").Write(fields);
 }
 
@@ -93,6 +96,10 @@ std::optional<Fields> TakeWaiting(std::string_view scene) {
   if (!waiting || !games::OfScene(scene) || games::OfScene(scene) != games::OfScene(waitingScene)) return std::nullopt;
   std::optional<Fields> f = std::move(waiting);
   waiting.reset();
+  // The figures go on from the darts kept; a turn under way (`turn` above 0) goes on too.
+  const bool midTurn = Field(*f, "turn") != "0" && !Field(*f, "turn").empty();
+  const int side = Field(*f, "side") == "2" ? 2 : 1;
+  for (int s : {1, 2}) matchStats::BringBackTurns(s, Field(*f, s == 1 ? "figures1" : "figures2"), midTurn && s == side);
   return f;
 }
 

@@ -1,6 +1,7 @@
 #include "scripts/matchStats.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "engine/engine.h"
@@ -72,12 +73,42 @@ bool matchStats::TakeUnrecorded() {
   return was;
 }
 
+std::string matchStats::TurnsText(int side) {
+  std::string text;
+  for (const auto& turn : last_.turns[std::clamp(side, 1, 2) - 1]) {
+    if (!text.empty()) text += ',';
+    for (size_t i = 0; i < turn.size(); ++i) text += (i ? " " : "") + std::to_string(turn[i]);
+  }
+  return text;
+}
+
+void matchStats::BringBackTurns(int side, std::string_view text, bool turnGoesOn) {
+  stats::Turns turns;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(',', at), text.size());
+    std::vector<int32_t>& turn = turns.emplace_back();
+    for (std::string_view t = text.substr(at, end - at); !t.empty();) {
+      int32_t v = 0;
+      const auto [next, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+      if (ec != std::errc() || v < 0 || v > 180) return;
+      turn.push_back(v);
+      t.remove_prefix(size_t(next - t.data()));
+      if (!t.empty() && t[0] == ' ') t.remove_prefix(1);
+      else if (!t.empty()) return;
+    }
+    at = end + 1;
+  }
+  last_.turns[std::clamp(side, 1, 2) - 1] = std::move(turns);
+  if (turnGoesOn) goesOnSide_ = side;
+}
+
 void matchStats::Start() {
   last_ = stats::Game{};
   last_.cricket = selectGameScript::isCricket;
   last_.sides = sides;
   last_.start = x01::StartScore(selectGameScript::is301, selectGameScript::is501);
   recorded_ = false;
+  goesOnSide_ = 0;
 }
 
 // The end of a turn clears the board: the game's `turn` goes back to 0 (which a dart taken back
@@ -96,7 +127,10 @@ void matchStats::Resolved(DartResult& dart) {
 void matchStats::Add(DartResult& dart) {
   const int side = std::clamp(dart.side, 1, 2);
   stats::Turns& turns = last_.turns[side - 1];
-  if (turns.empty() || side != lastSide_ || boardCleared_) turns.emplace_back();
+  // A kept match brought back in the middle of a turn goes on with that turn.
+  const bool goesOn = goesOnSide_ == side && !turns.empty();
+  goesOnSide_ = 0;
+  if (!goesOn && (turns.empty() || side != lastSide_ || boardCleared_)) turns.emplace_back();
   lastSide_ = side, boardCleared_ = false;
   dart.dartInTurn = int32_t(turns.back().size()) + 1;
   if (dart.cricket)

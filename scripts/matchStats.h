@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object.h"
@@ -73,6 +74,10 @@ class matchStats : public eng::Component {
   // Takes `game` as the last one played, still to be kept (for tools and tests that show a
   // result screen without playing).
   static void Keep(const stats::Game& game);
+  // A side's turns as a kept match writes them ("60 20 20,60 60 1"), and back: a kept match
+  // brought back goes on with its figures (none changed for a text that is not turns).
+  static std::string TurnsText(int side);
+  static void BringBackTurns(int side, std::string_view text, bool turnGoesOn);
   // Whether the last game is still to be kept in the history; from then on it is not.
   static bool TakeUnrecorded();
 
@@ -80,4 +85,5 @@ class matchStats : public eng::Component {
   void Add(DartResult& dart);
   int lastSide_ = 0;
   bool boardCleared_ = true;  // the game's `turn` has been 0 since the last dart
+  static inline int goesOnSide_ = 0;  // a kept match brought back in the middle of this side's turn
 };

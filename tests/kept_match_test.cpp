@@ -14,6 +14,7 @@
 #include "scripts/GameController.h"
 #include "scripts/crickVbotScript.h"
 #include "scripts/keptMatch.h"
+#include "scripts/matchStats.h"
 #include "scripts/pVpScript.h"
 #include "tests/harness.h"
 
@@ -187,6 +188,13 @@ TEST_F(KeptPvP, TheNextStartOpensTheMatchPausedAtItsScoresTurnAndDarts) {
   ThrowAt("5", 5);
   EXPECT_TRUE(g->Until([] { return GameController::p1Active; }, 3));
   EXPECT_LT(c().score2, score2);
+  // The figures went on from the darts kept: player 2's turn is one turn of three darts.
+  const stats::X01 p1 = matchStats::Last().X01Of(1), p2 = matchStats::Last().X01Of(2);
+  EXPECT_EQ(p1.darts, 3);
+  EXPECT_EQ(p1.left, score1);
+  EXPECT_EQ(p2.darts, 3);
+  EXPECT_EQ(p2.left, c().score2);
+  EXPECT_EQ(p2.highestTurn, 501 - c().score2);
 }
 
 TEST_F(KeptPvP, RestartMenuAndAFinishForgetTheMatch) {

@@ -2,7 +2,10 @@
 
 #include "scripts/mainMenuScript.h"
 
-void crickScript::Start() { ResetMatch(); }
+void crickScript::Start() {
+  ResetMatch();
+  BringBackKept();
+}
 
 void crickScript::Update() {
   // 1. The back key opens the overlay; time runs on.

@@ -3,6 +3,7 @@
 void crickVbotScript::Start() {
   ResetMatch();
   ResetBotTurn();
+  BringBackKept();
 }
 
 void crickVbotScript::Update() {

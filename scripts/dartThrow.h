@@ -149,15 +149,16 @@ class DartThrow : public eng::Component, public Pausable {
     if (eng::GuiNow().Button(rect, pauseBtn, "", kPauseReach)) PauseStoppingTime();
   }
 
-  // The kept match (scripts/keptMatch.h), at the start of every frame step: the state waiting
-  // for this game is brought back in its first (paused, time stopped); after a dart has been
-  // resolved, the state is kept.
+  // The kept match (scripts/keptMatch.h). Last in the controller's Start: the state waiting
+  // for this game, if any, is brought back (paused, time stopped), before any frame step shows
+  // the scores.
+  void BringBackKept() {
+    if (std::optional<keptMatch::Fields> kept = keptMatch::TakeWaiting(eng::CurrentScene().name())) BringBack(*kept);
+  }
+
+  // At the start of every frame step: after a dart has been resolved, the state is kept.
   void KeepStep() {
     Self& me = static_cast<Self&>(*this);
-    if (!keptLooked_) {
-      keptLooked_ = true;
-      if (std::optional<keptMatch::Fields> kept = keptMatch::TakeWaiting(eng::CurrentScene().name())) BringBack(*kept);
-    }
     if (!keptMatch::Due()) return;
     keptMatch::Fields f = keptMatch::NumbersOf(me);
     f["side"] = GameController::p2Active ? "2" : "1";
@@ -331,7 +332,6 @@ class DartThrow : public eng::Component, public Pausable {
     Self::flag = false;
   }
 
-  bool keptLooked_ = false;  // the kept match's state has been looked for
   eng::Object*& Slot(int32_t n) { return n == 1 ? dartClone1 : n == 2 ? dartClone2 : dartClone3; }
   // The marker of the dart in slot n.
   eng::Object* Marker(int32_t n) const { return n == 1 ? t1 : n == 2 ? t2 : t3; }

@@ -3,6 +3,7 @@
 void pVbScript::Start() {
   ResetThrowState();
   ResetBotTurn();
+  BringBackKept();
 }
 
 void pVbScript::Update() {

@@ -1,6 +1,9 @@
 #include "scripts/pVpScript.h"
 
-void pVpScript::Start() { ResetThrowState(); }
+void pVpScript::Start() {
+  ResetThrowState();
+  BringBackKept();
+}
 
 void pVpScript::Update() {
   // 1. Both scores on their labels.

@@ -13,6 +13,7 @@ void practiceGameScript::Awake() { SetStartScore(); }
 void practiceGameScript::Start() {
   ResetThrowState();
   SetStartScore();
+  BringBackKept();
 }
 
 void practiceGameScript::ShowScore() {

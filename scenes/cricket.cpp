@@ -60,6 +60,7 @@ void BuildCricVbotAt(eng::Scene& scene, eng::Vec2 boardShift) {
   // over the box.
   c.player1 = art::MatchNameStyle("player1", art::kSide1Text, eng::Align::Right);
   AddMarkBoard(scene, c, {texts::Of(texts::T::You), texts::Of(texts::T::Bot), art::pal::kRed, art::pal::kGold});
+  AddFigures(scene, layout::cricVbot.figures1, layout::cricVbot.figures2, false);
 }
 
 }  // namespace game

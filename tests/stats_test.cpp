@@ -7,6 +7,7 @@
 
 #include "engine/text.h"
 #include "scripts/GameController.h"
+#include "scripts/games.h"
 #include "scripts/cricketRules.h"
 #include "scripts/crickScript.h"
 #include "scripts/matchFigures.h"
@@ -48,6 +49,22 @@ TEST(Stats, X01CountsAsTheGameDoes) {
   EXPECT_DOUBLE_EQ(m.marksPerRound, 4.5);
   EXPECT_EQ(stats::OneDecimal(100.5), "100.5");
   EXPECT_EQ(stats::OneDecimal(0), "0.0");
+}
+
+// Every game's scene shows each side's figures, and the x01 games the checkout hint's line.
+TEST(Figures, EveryGameShowsThem) {
+  for (const games::Game& game : games::All()) {
+    test::SetFlagsFor(game.scene);
+    test::Game g;
+    g.Load(game.scene);
+    g.Frames(2);
+    eng::Object* side1 = g.Find("side1Figures");
+    ASSERT_NE(side1, nullptr) << game.scene;
+    EXPECT_FALSE(side1->Get<eng::UiText>()->text.empty()) << game.scene;
+    const bool twoSides = game.scene != std::string("practiceGame");
+    EXPECT_EQ(g.Find("side2Figures") != nullptr, twoSides) << game.scene;
+    EXPECT_EQ(g.Find("checkoutText") != nullptr, game.kind == games::kX01) << game.scene;
+  }
 }
 
 // Real games: darts at regions drawn at random (misses among them), and after each the figures

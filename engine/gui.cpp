@@ -295,31 +295,67 @@ struct Gui::Ctx {
     }
   }
   // Characters the game's font lacks, drawn by the platform's own text (ForeignGlyphs) into
-  // cells of the atlas kept for them when it was made: one glyph a cell, for as long as the
-  // GUI lives; once they are all taken, the placeholder. A character is asked for once.
-  static constexpr int kForeignCells = 40, kCellPixels = 80;
+  // cells of the atlas kept for them when it was made, one glyph a cell. Once every cell is
+  // taken, the one shown longest ago is given to the next character (never one shown in this
+  // frame: that one is the placeholder until a cell is free). A character the platform has
+  // nothing for is asked for once.
+  static constexpr int kForeignCells = 64, kCellPixels = 80;
+  struct Cell {
+    int rect;          // custom rectangle of the atlas
+    ImWchar key = 0;   // the character it holds (itself, or its placeholder); 0: free
+    int64_t shown = -1;
+  };
   ImFont* font = nullptr;
   ImFontAtlas* fonts = nullptr;
-  std::vector<int> cells;  // custom rectangles of the atlas
-  size_t cellsTaken = 0;
-  std::vector<ImWchar> foreignAsked;
+  std::vector<Cell> cells;
+  int64_t frame = 0;  // GUI frames begun
+  std::vector<ImWchar> foreignRefused;
+
+  Cell* CellOf(ImWchar key) {
+    for (Cell& c : cells)
+      if (c.key == key) return &c;
+    return nullptr;
+  }
 
   // `key` is the character as ImGui holds it (itself, or its placeholder), `unit` its UTF-8.
   void Foreign(ImWchar key, std::string_view unit, Atlas& atlas) {
+    if (Cell* held = CellOf(key)) {
+      held->shown = frame;
+      return;
+    }
     const ForeignGlyphSource& source = ForeignGlyphs();
-    if (!source || !font || cellsTaken >= cells.size() || atlas.alpha.empty()) return;
-    if (std::find(foreignAsked.begin(), foreignAsked.end(), key) != foreignAsked.end()) return;
-    foreignAsked.push_back(key);
+    if (!source || !font || atlas.alpha.empty()) return;
+    if (std::find(foreignRefused.begin(), foreignRefused.end(), key) != foreignRefused.end()) return;
+    Cell* cell = nullptr;
+    for (Cell& c : cells)
+      if (!c.key || (c.shown < frame && (!cell || (cell->key && c.shown < cell->shown)))) {
+        cell = &c;
+        if (!c.key) break;
+      }
+    if (!cell) return;
     ForeignGlyph g;
     if (!source(unit, kAtlasPixels, kCellPixels - 1, &g) || g.width < 0 || g.height < 0 ||
-        g.coverage.size() < size_t(g.width) * size_t(g.height))
+        g.coverage.size() < size_t(g.width) * size_t(g.height)) {
+      foreignRefused.push_back(key);
       return;
-    const ImFontAtlasCustomRect& r = *fonts->GetCustomRectByIndex(cells[cellsTaken++]);
+    }
+    if (cell->key) {  // ImFont has no removal: its glyph list without the one given away
+      for (int i = 0; i < font->Glyphs.Size; ++i)
+        if (font->Glyphs[i].Codepoint == cell->key) {
+          font->Glyphs.erase(font->Glyphs.Data + i);
+          break;
+        }
+    }
+    cell->key = key;
+    cell->shown = frame;
+    const ImFontAtlasCustomRect& r = *fonts->GetCustomRectByIndex(cell->rect);
     const int x = r.X + 1, y = r.Y + 1;  // one pixel of padding, as ImGui's own glyphs
     const int w = std::min(g.width, kCellPixels - 1), h = std::min(g.height, kCellPixels - 1);
-    for (int row = 0; row < h; ++row)
-      std::memcpy(atlas.alpha.data() + size_t(y + row) * size_t(atlas.width) + size_t(x),
-                  g.coverage.data() + size_t(row) * size_t(g.width), size_t(w));
+    for (int row = 0; row < kCellPixels - 1; ++row) {
+      uint8_t* to = atlas.alpha.data() + size_t(y + row) * size_t(atlas.width) + size_t(x);
+      std::memset(to, 0, size_t(kCellPixels - 1));
+      if (row < h) std::memcpy(to, g.coverage.data() + size_t(row) * size_t(g.width), size_t(w));
+    }
     const float top = std::floor(font->Ascent + 0.5f) + g.top;
     const ImVec2 uv = fonts->TexUvScale;
     font->AddGlyph(nullptr, key, g.left, top, g.left + float(w), top + float(h), float(x) * uv.x, float(y) * uv.y,
@@ -330,6 +366,10 @@ struct Gui::Ctx {
   // A character ImGui keeps that the font lacks.
   void ForeignIfMissing(char32_t c, Atlas& atlas) {
     if (c < 0x80 || c > 0xFFFF || (c >= kPlaceholderFirst && c <= kPlaceholderLast) || !ForeignGlyphs() || !font) return;
+    if (Cell* held = CellOf(ImWchar(c))) {
+      held->shown = frame;
+      return;
+    }
     if (font->FindGlyphNoFallback(ImWchar(c))) return;
     std::string unit;
     AppendUtf8(unit, c);
@@ -447,7 +487,7 @@ Gui::Gui(bool glyphsLater) : ctx_(std::make_unique<Ctx>()) {
                                            &config, glyphsLater ? ImGuiRanges<kNowRanges>() : ImGuiRanges<kFontRanges>());
   if (font_ && glyphsLater) ctx_->PlaceLateGlyphs(bytes, *io.Fonts, *font_);
   for (int i = 0; font_ && i < Ctx::kForeignCells; ++i)
-    ctx_->cells.push_back(io.Fonts->AddCustomRectRegular(Ctx::kCellPixels, Ctx::kCellPixels));
+    ctx_->cells.push_back({io.Fonts->AddCustomRectRegular(Ctx::kCellPixels, Ctx::kCellPixels)});
   ctx_->font = font_;
   ctx_->fonts = io.Fonts;
 #ifndef __EMSCRIPTEN__
@@ -500,6 +540,7 @@ Gui::~Gui() {
 void Gui::BeginFrame(int screenW, int screenH, double dt, const Input& input) {
   ImGui::SetCurrentContext(ctx_->imgui);
   if (inFrame_) EndFrame();
+  ++ctx_->frame;
   screenW_ = std::max(0, screenW);
   screenH_ = std::max(0, screenH);
   sx_ = sy_ = 1;

@@ -5,10 +5,12 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/gui.h"
+#include "engine/utf8.h"
 #include "engine/platform/system_font.h"
 #include "scenes/art.h"
 #include "scripts/layout.h"
@@ -141,6 +143,36 @@ TEST(NamesFit, CharactersTheFontLacksAreDrawnFromASystemFontNotAsThePlaceholder)
   const auto plain = GlyphUvs(headless, "山");
   ASSERT_EQ(plain.size(), 1u);
   EXPECT_EQ(plain[0], GlyphUvs(headless, "\xEF\xBF\xBD")[0]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NamesFit, CharactersBeyondTheAtlasCellsTakeTheCellShownLongestAgo) {
+  eng::ForeignGlyph probe;
+  if (!eng::SystemFontGlyph("山", 64, 79, &probe)) GTEST_SKIP() << "no system font with CJK here (fonts-wqy-microhei)";
+  eng::UseSystemFonts();
+  eng::Gui gui;
+  const auto placeholder = GlyphUvs(gui, "\xEF\xBF\xBD")[0];
+  // A hundred characters of the CJK block, one a frame, then the first again: drawn anew.
+  std::string first;
+  for (char32_t c = 0x4E00; c < 0x4E00 + 100; ++c) {
+    std::string one;
+    eng::AppendUtf8(one, c);
+    if (first.empty()) first = one;
+    const auto uv = GlyphUvs(gui, one);
+    ASSERT_EQ(uv.size(), 1u);
+    EXPECT_NE(uv[0], placeholder) << "character " << int(c - 0x4E00);
+  }
+  EXPECT_NE(GlyphUvs(gui, first)[0], placeholder);
+  // More of them in one frame than there are cells: the rest are placeholders, none lost.
+  std::string many;
+  for (char32_t c = 0x5000; c < 0x5000 + 80; ++c) eng::AppendUtf8(many, c);
+  const auto uvs = GlyphUvs(gui, many);
+  ASSERT_EQ(uvs.size(), 80u);
+  EXPECT_EQ(std::count(uvs.begin(), uvs.end(), placeholder), 80 - 64);
+  eng::SetForeignGlyphSource(nullptr);
 }
 
 }  // namespace

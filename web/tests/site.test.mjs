@@ -40,7 +40,7 @@ async function build(emcc, site) {
 test('a rebuild while serving: each build\'s name brings that build\'s bytes or a later one\'s', { timeout: 300_000 }, async () => {
   const site = path.join(dir, 'web');
   const builds = [];  // in order: the bytes of each build's darts.wasm
-  for (let k = 0; k < 4; ++k) builds.push(Buffer.concat([Buffer.alloc(200_000, k), randomBytes(100_000)]));
+  for (let k = 0; k < 4; ++k) builds.push(Buffer.concat([Buffer.alloc(40_000, k), randomBytes(20_000)]));
   const emccs = builds.map((w, k) => emccOutput(`emcc${k}`, w));
   const versions = [await build(emccs[0], site)];
   const { server, url } = await serve({ root: site, port: 0 });

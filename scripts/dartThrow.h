@@ -17,6 +17,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -175,7 +176,13 @@ class DartThrow : public eng::Component, public Pausable {
 
   void BringBack(const keptMatch::Fields& kept) {
     Self& me = static_cast<Self&>(*this);
-    if (!keptMatch::BringNumbersBack(me, kept)) return;
+    if (!keptMatch::BringNumbersBack(me, kept)) {
+      // Not a state this game can be in: refused whole, and the game opens as it does with none.
+      std::fprintf(stderr, "match: the kept match holds values no game can have; it is let go\n");
+      keptMatch::Forget();
+      eng::LoadScene("welcome");
+      return;
+    }
     const auto side = kept.find("side");
     const bool side2 = side != kept.end() && side->second == "2";
     GameController::p1Active = !side2;
@@ -188,8 +195,13 @@ class DartThrow : public eng::Component, public Pausable {
       if (it == kept.end() || std::sscanf(it->second.c_str(), "%g %g %g %g %g %g %g", &v[0], &v[1], &v[2], &v[3], &v[4],
                                           &v[5], &v[6]) != 7)
         continue;
+      // Where a dart can be (the scene is a few metres across), turned by a rotation.
+      const eng::Quat q(v[3], v[4], v[5], v[6]);
+      if (!std::all_of(v, v + 7, [](float x) { return std::isfinite(x) && std::fabs(x) < 100; }) ||
+          !(glm::length(q) > 0.5f))
+        continue;
       eng::Object& d = eng::CurrentScene().Instantiate(tmpl, "dartClone" + std::to_string(n), {v[0], v[1], v[2]}, kThrowEuler);
-      d.SetRotation(eng::Quat(v[3], v[4], v[5], v[6]));
+      d.SetRotation(glm::normalize(q));
       if (eng::Body* body = d.body()) {
         body->FreezeAll();
         body->SetKinematic(true);

@@ -66,15 +66,25 @@ Fields NumbersOf(C& c) {
   return out;
 }
 
-// Brings the numbers back; false (nothing changed) when one is missing or not a number.
+// The values a number may hold: a flag 0 or 1, a turn's darts 0 to 3, a score or a count of
+// marks no more than 1000.
+inline bool InDomain(std::string_view name, int32_t v, bool isFlag) {
+  if (isFlag) return v == 0 || v == 1;
+  if (name == "turn" || name == "dartCount" || name == "b") return v >= 0 && v <= 3;
+  return v >= 0 && v <= 1000;
+}
+
+// Brings the numbers back; false (nothing changed) when one is missing, not a number, or out of
+// its domain.
 template <class C>
 bool BringNumbersBack(C& c, const Fields& kept) {
   bool whole = true;
-  EachNumber(c, [&](const char* name, auto&) {
+  EachNumber(c, [&](const char* name, auto& field) {
     auto it = kept.find(name);
     int32_t v = 0;
     whole &= it != kept.end() &&
-             std::from_chars(it->second.data(), it->second.data() + it->second.size(), v).ec == std::errc{};
+             std::from_chars(it->second.data(), it->second.data() + it->second.size(), v).ec == std::errc{} &&
+             InDomain(name, v, std::is_same_v<std::remove_reference_t<decltype(field)>, bool>);
   });
   if (!whole) return false;
   EachNumber(c, [&](const char* name, auto& field) {

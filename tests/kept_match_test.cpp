@@ -275,3 +275,48 @@ TEST_F(KeptCricVbot, TheBotsTurnGoesOnFromItsLastDartAfterTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeptPvP, AKeptMatchWithValuesNoGameCanHoldIsLetGoAndAStrayDartLeftOut) {
+  struct Case {
+    const char* what;
+    const char* field;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"a turn of seven darts", "turn", "7"},
+      {"a negative score", "score1", "-40"},
+      {"a flag of two", "flag", "2"},
+      {"not a number", "score2", "lots"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Start run = PlayInto();
+    const std::string path = run.Record();
+    run.g.reset();
+    eng::Record r(path, "match");
+    eng::Record::Fields f = *r.Read();
+    f[k.field] = k.value;
+    f["dart2"] = "nan 0 0 1 0 0 0";
+    ASSERT_TRUE(r.Write(f));
+    Start next(settings);
+    EXPECT_EQ(next.g->engine.scene().name(), "welcome");
+    EXPECT_FALSE(fs::exists(path));
+  }
+  // A dart out of the scene is left out; the rest comes back.
+  Start run = PlayInto();
+  const std::string path = run.Record();
+  const int32_t score2 = run.g->Get<pVpScript>().score2;
+  run.g.reset();
+  eng::Record r(path, "match");
+  eng::Record::Fields f = *r.Read();
+  f["dart1"] = "1e30 0 0 1 0 0 0";
+  ASSERT_TRUE(r.Write(f));
+  Start next(settings);
+  g = std::move(next.g);
+  EXPECT_EQ(c().score2, score2);
+  EXPECT_EQ(g->Find("dartClone1"), nullptr);
+}
+
+}  // namespace

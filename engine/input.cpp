@@ -17,25 +17,39 @@ bool KeyByName(const std::string& name, Key* key) {
     }
   return false;
 }
-// The first sample of the path's last run of moves up the screen (y grows upward).
-template <class Trail>
-Vec2 RunUpFrom(const Trail& trail) {
-  size_t i = trail.size() - 1;
-  while (i > 0) {
-    const Vec2 step = trail[i].at - trail[i - 1].at;
-    if (!(step.y > 0 || step == Vec2(0))) break;
-    --i;
-  }
-  return trail[i].at;
-}
 }  // namespace
 
-// Keeps the path from the last sample at least kLookBack older than `time` on.
+// Keeps the path from the last sample at least kLookBack + kFlickSpan older than `time` on.
 void Input::Trace(double time, Vec2 at) {
   trail_.push_back({time, at});
   size_t keep = 0;
-  while (keep + 1 < trail_.size() && trail_[keep + 1].time <= time - kLookBack) ++keep;
+  while (keep + 1 < trail_.size() && trail_[keep + 1].time <= time - (kLookBack + kFlickSpan)) ++keep;
   trail_.erase(trail_.begin(), trail_.begin() + std::ptrdiff_t(keep));
+}
+
+// Where the pointer was kLookBack before the path's last sample (where it went down, if later).
+Vec2 Input::LookedBack() const {
+  const double then = trail_.back().time - kLookBack;
+  size_t i = 0;
+  while (i + 1 < trail_.size() && trail_[i + 1].time <= then) ++i;
+  return trail_[i].at;
+}
+
+// Where the path's last run of moves up the screen (y grows upward) began: back from its last
+// move, over moves up and moves that stay in place, within kFlickSpan of that move; a place the
+// pointer rested on (kRest or longer) before moving up ends it there.
+Vec2 Input::FlickStart() const {
+  size_t i = trail_.size() - 1;
+  while (i > 0 && trail_[i].at == trail_[i - 1].at) --i;  // the lift's own place
+  const double lastMove = trail_[i].time;
+  while (i > 0) {
+    const Vec2 step = trail_[i].at - trail_[i - 1].at;
+    const bool up = step.y > 0;
+    if ((!up && step != Vec2(0)) || trail_[i].time < lastMove - kFlickSpan) break;
+    --i;
+    if (up && trail_[i + 1].time - trail_[i].time >= kRest) break;
+  }
+  return trail_[i].at;
 }
 
 void Input::BeginFrame(const std::vector<Event>& events, int screenHeight) {
@@ -63,8 +77,8 @@ void Input::BeginFrame(const std::vector<Event>& events, int screenHeight) {
           pointer_.up = true;
           pointer_.cancelled = false;
           Trace(e.time, at);
-          pointer_.before = trail_.front().at;
-          pointer_.flickFrom = RunUpFrom(trail_);
+          pointer_.before = LookedBack();
+          pointer_.flickFrom = FlickStart();
         }
         pointer_.held = false;
         pointer_.position = at;

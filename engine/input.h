@@ -42,15 +42,18 @@ struct Pointer {
   // (where it went down, if that was later). A flick is told by this, not by frames: touch
   // screens often report the lift on its own, a frame or more after the last move.
   Vec2 before{0};
-  // In a frame with `up`: where the pointer's last run of moves up the screen began, looking
-  // back no further than `before` (the lift's own place when its last move was not up). Moves
-  // that stay in place are part of a run; a move down or sideways ends it.
+  // In a frame with `up`: where the pointer's last run of moves up the screen began (the lift's
+  // own place when its last move was not up). Moves that stay in place are part of a run; a
+  // move down or sideways ends it, and so does a place the pointer rested on. It is looked for
+  // up to Input::kFlickSpan before the run's last move: frames of a slow page stamp moves late.
   Vec2 flickFrom{0};
 };
 
 class Input {
  public:
   static constexpr double kLookBack = 0.125;  // seconds
+  static constexpr double kFlickSpan = 0.15;  // the longest a flick's run up is looked for
+  static constexpr double kRest = 0.11;       // still this long (longer than a frame at 10 fps): a rest
 
   // Turns the frame's events into the snapshot; screenHeight flips y to bottom-left. The
   // pointer's recent path is timed by the events' own times.
@@ -69,8 +72,10 @@ class Input {
     Vec2 at;
   };
   void Trace(double time, Vec2 at);
+  Vec2 LookedBack() const;
+  Vec2 FlickStart() const;
   Pointer pointer_;
-  std::vector<Sample> trail_;  // the held pointer's path: one sample kLookBack old or older, then the rest
+  std::vector<Sample> trail_;  // the held pointer's path: one sample kLookBack + kFlickSpan old or older, then the rest
   bool back_ = false;
   bool pause_ = false;
   std::vector<TextEdit> edits_;

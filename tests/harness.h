@@ -138,13 +138,16 @@ class Game {
   }
   void Throw(eng::Vec2 finger, float flick = 40) { Throw(finger.x, finger.y, flick); }
   // Plays timed events (seconds from now), each in the first frame at or after its time and
-  // keeping its own time, as the runners deliver them.
-  void Play(std::vector<eng::Event> events) {
+  // keeping its own time, as a replay delivers them; or (`frameTimes`) stamped with that
+  // frame's time, as the window stamps what the OS gave it since the last frame.
+  void Play(std::vector<eng::Event> events, bool frameTimes = false) {
     const double start = now();
     for (auto& e : events) e.time += start;
     for (size_t i = 0; i < events.size();) {
       std::vector<eng::Event> frame;
       while (i < events.size() && events[i].time <= now() + 1e-9) frame.push_back(events[i++]);
+      if (frameTimes)
+        for (auto& e : frame) e.time = now();
       engine.Frame(dt, frame);
     }
   }

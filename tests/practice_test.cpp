@@ -168,56 +168,66 @@ TEST_F(Practice, TheFlickSpeedDoesNotMatter) {
 }
 
 // A finger at rest on `rest` (pixels from the top left), then a flick as a finger makes one:
-// four moves up the screen 16 ms apart, `length` pixels in all, and the lift an event of its
+// `moves` moves up the screen 16 ms apart, `length` pixels in all, and the lift an event of its
 // own `liftAfter` seconds after the last move.
-std::vector<eng::Event> RestThenFlick(eng::Vec2 rest, float length, double liftAfter) {
+std::vector<eng::Event> RestThenFlick(eng::Vec2 rest, float length, int moves, double liftAfter) {
   using K = eng::Event::Kind;
   std::vector<eng::Event> events = {test::Ev(K::Down, rest.x, rest.y)};
-  for (int i = 1; i <= 4; ++i) {
-    events.push_back(test::Ev(K::Move, rest.x, rest.y - length * float(i) / 4));
+  for (int i = 1; i <= moves; ++i) {
+    events.push_back(test::Ev(K::Move, rest.x, rest.y - length * float(i) / float(moves)));
     events.back().time = 0.3 + 0.016 * i;
   }
   events.push_back(test::Ev(K::Up, rest.x, rest.y - length));
-  events.back().time = events[4].time + liftAfter;
+  events.back().time = events[size_t(moves)].time + liftAfter;
   return events;
 }
 
 TEST_F(Practice, WhereAFlickLandsDependsOnlyOnTheRestItLeftFrom) {
-  // From each rest: flicks of 6 to 120 reference pixels, at 20 to 120 frames a second, lifted
-  // 8 to 60 ms after their last move; each against the shortest flick from that rest. The last
-  // rest lies a millimetre inside the treble ring's outer edge.
+  // From each rest: flicks of 6 to 120 reference pixels in 4 or 7 moves (64 or 112 ms), at 20
+  // to 120 frames a second, lifted 8 to 60 ms after their last move, their events keeping their
+  // own times (a replay) or stamped with their frames' (the window); each against the shortest
+  // flick from that rest. The last rest lies a millimetre inside the treble ring's outer edge.
+  // None lands elsewhere; a few of the slowest short flicks rise too little in their last
+  // moment to throw, and put the dart back.
   struct Rest {
     const char* region;
     eng::Vec2 nudgeMm;
   };
   const Rest rests[] = {{"OuterBull", {0, 0}}, {"Inner Bull", {0, 0}}, {"T20", {0, 0}}, {"3", {0, 0}}, {"T20", {0, 3}}};
   std::map<std::string, std::string> shortest;  // by rest
-  int same = 0, throws = 0;
+  int same = 0, throws = 0, elsewhere = 0;
   std::string differing;
   for (int fps : {20, 30, 60, 120}) {
     Start(fps);
     for (const Rest& r : rests)
       for (float length : {6.f, 10.f, 20.f, 40.f, 80.f, 120.f})
-        for (double liftAfter : {0.008, 0.030, 0.060}) {
-          g->Load("practiceGame");
-          g->Frame();
-          g->log.clear();
-          g->Play(RestThenFlick(AimAt(r.region, r.nudgeMm), length, liftAfter));
-          Land();
-          std::string struck;
-          for (const std::string& line : g->log)
-            if (std::string region = test::RegionOfLine(line); !region.empty()) struck = region;
-          const std::string rest = std::string(r.region) + (r.nudgeMm.y != 0 ? " (edge)" : "");
-          ASSERT_FALSE(struck.empty()) << "not thrown: " << rest << ", " << length << " px at " << fps << " fps";
-          if (!shortest.count(rest)) shortest[rest] = struck;
-          ++throws;
-          if (struck == shortest[rest])
-            ++same;
-          else
-            differing += "\n  " + rest + ", " + std::to_string(int(length)) + " px at " + std::to_string(fps) +
-                         " fps, lift after " + std::to_string(int(liftAfter * 1000)) + " ms: " + struck;
-        }
+        for (int moves : {4, 7})
+          for (double liftAfter : {0.008, 0.030, 0.060})
+            for (bool frameTimes : {false, true}) {
+              g->Load("practiceGame");
+              g->Frame();
+              g->log.clear();
+              g->Play(RestThenFlick(AimAt(r.region, r.nudgeMm), length, moves, liftAfter), frameTimes);
+              Land();
+              std::string struck = "put back";
+              for (const std::string& line : g->log)
+                if (std::string region = test::RegionOfLine(line); !region.empty()) struck = region;
+              const std::string rest = std::string(r.region) + (r.nudgeMm.y != 0 ? " (edge)" : "");
+              if (!shortest.count(rest)) shortest[rest] = struck;
+              ++throws;
+              if (struck == shortest[rest])
+                ++same;
+              else if (struck != "put back")
+                ++elsewhere;
+              if (struck != shortest[rest])
+                differing += "\n  " + rest + ", " + std::to_string(int(length)) + " px in " + std::to_string(moves * 16) +
+                             " ms at " + std::to_string(fps) + " fps, lift after " +
+                             std::to_string(int(liftAfter * 1000)) + " ms" + (frameTimes ? ", frame times" : "") +
+                             ": " + struck;
+            }
   }
+  for (const auto& [rest, region] : shortest) EXPECT_NE(region, "put back") << rest;
+  EXPECT_EQ(elsewhere, 0) << differing;
   EXPECT_GE(same * 100, throws * 95) << same << " of " << throws << " in the region of the shortest flick:" << differing;
 }
 

@@ -444,6 +444,55 @@ test('touches as a phone sends them: a cancelled flick puts the dart back, a sec
     assert.equal(since(mark, HIT), 1);
   }));
 
+// From one rest, flicks of 6 to 120 reference pixels (four moves 16 ms apart, the lift 8 to 60 ms
+// after the last) land in the region of the shortest flick from that rest, at the page's own
+// frame rate and with the processor slowed four times. The rests are tools/aim-search's
+// fingers (CSS pixels of this 412 x 915 page) for the treble 20, the bull and the single 3.
+test('where a flick lands depends only on the rest it left from, at any frame rate', { timeout: 300_000 }, () =>
+  withGame(PHONE_1X, async (p) => {
+    await startPractice(p);
+    const rests = { T20: [198.3, 493.9], 'Inner Bull': [198.3, 579.0], 3: [198.3, 690.1] };
+    const lengths = [6, 10, 20, 40, 80, 120], lifts = [8, 30, 60];
+    const s = await p.cdp();
+    const shortest = {}, rows = [];
+    let same = 0, all = 0, lift = 0;
+    for (const rate of [1, 4]) {
+      await s.send('Emulation.setCPUThrottlingRate', { rate });
+      await p.page.evaluate(() => window.dartsStatsReset());
+      for (const length of lengths) {
+        const dy = (length * p.page.viewportSize().height) / 1280;
+        for (const [region, [x, y]] of Object.entries(rests)) {
+          const mark = p.mark();
+          await touches(p, 'touchStart', [[x, y, 0]]);
+          await p.page.waitForTimeout(300);
+          // Sent on the finger's schedule, not each after the page has taken the last: a busy
+          // page takes them a frame at a time, as a phone's browser hands them over.
+          const at = (ms, type, points) => new Promise((r) => setTimeout(r, ms)).then(() => touches(p, type, points));
+          const sent = [];
+          for (let i = 1; i <= 4; ++i) sent.push(at(16 * i, 'touchMove', [[x, y - (dy * i) / 4, 0]]));
+          sent.push(at(64 + lifts[lift++ % lifts.length], 'touchEnd', [[x, y - dy, 0]]));
+          await Promise.all(sent);
+          const hit = (await p.waitFor(HIT, { from: mark, timeout: 8000 })).text;
+          shortest[region] ??= hit;
+          ++all;
+          if (hit === shortest[region]) ++same;
+          else rows.push(`${region}, ${length} px, CPU / ${rate}: ${hit}`);
+        }
+        // A fresh game for each length: the pause overlay's restart.
+        await p.tapRef(REF.practice.pause);
+        await p.page.waitForTimeout(300);
+        await p.tapRef(REF.pause.restart);
+        await p.page.waitForTimeout(600);
+        await p.frames(5);
+      }
+      const { interval } = await p.page.evaluate(() => window.dartsStats());
+      console.log(`# CPU / ${rate}: ${(1000 / interval.mean).toFixed(0)} frames a second`);
+    }
+    await s.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    console.log(`# ${same} of ${all} flicks in the region of the shortest from their rest`);
+    assert.ok(same * 100 >= all * 95, `${same} of ${all} in the region of the shortest flick:\n  ${rows.join('\n  ')}`);
+  }));
+
 // tools/aim-search prints the release points (reference pixels of the 800 x 1280 layout from
 // the top left) that the native tests find in the same scenes; the held dart's offset scales
 // with the screen, so they hold on a canvas of any size. This one is 400 x 640 pixels, a quarter

@@ -447,7 +447,9 @@ test('touches as a phone sends them: a cancelled flick puts the dart back, a sec
 // From one rest, flicks of 6 to 120 reference pixels (four moves 16 ms apart, the lift 8 to 60 ms
 // after the last) land in the region of the shortest flick from that rest, at the page's own
 // frame rate and with the processor slowed four times. The rests are tools/aim-search's
-// fingers (CSS pixels of this 412 x 915 page) for the treble 20, the bull and the single 3.
+// fingers (CSS pixels of this 412 x 915 page) for the treble 20, the bull and the single 3. A
+// frame that stalls can make a short flick's last moment rise too little to throw (the dart is
+// put back): those are counted apart.
 test('where a flick lands depends only on the rest it left from, at any frame rate', { timeout: 300_000 }, () =>
   withGame(PHONE_1X, async (p) => {
     await startPractice(p);
@@ -455,7 +457,7 @@ test('where a flick lands depends only on the rest it left from, at any frame ra
     const lengths = [6, 10, 20, 40, 80, 120], lifts = [8, 30, 60];
     const s = await p.cdp();
     const shortest = {}, rows = [];
-    let same = 0, all = 0, lift = 0;
+    let same = 0, thrown = 0, all = 0, lift = 0;
     for (const rate of [1, 4]) {
       await s.send('Emulation.setCPUThrottlingRate', { rate });
       await p.page.evaluate(() => window.dartsStatsReset());
@@ -472,11 +474,14 @@ test('where a flick lands depends only on the rest it left from, at any frame ra
           for (let i = 1; i <= 4; ++i) sent.push(at(16 * i, 'touchMove', [[x, y - (dy * i) / 4, 0]]));
           sent.push(at(64 + lifts[lift++ % lifts.length], 'touchEnd', [[x, y - dy, 0]]));
           await Promise.all(sent);
-          const hit = (await p.waitFor(HIT, { from: mark, timeout: 8000 })).text;
-          shortest[region] ??= hit;
+          const hit = (await p.waitFor(HIT, { from: mark, timeout: 3000 }).catch(() => null))?.text;
           ++all;
-          if (hit === shortest[region]) ++same;
-          else rows.push(`${region}, ${length} px, CPU / ${rate}: ${hit}`);
+          if (hit) {
+            ++thrown;
+            shortest[region] ??= hit;
+            if (hit === shortest[region]) ++same;
+          }
+          if (!hit || hit !== shortest[region]) rows.push(`${region}, ${length} px, CPU / ${rate}: ${hit ?? 'put back'}`);
         }
         // A fresh game for each length: the pause overlay's restart.
         await p.tapRef(REF.practice.pause);
@@ -489,8 +494,10 @@ test('where a flick lands depends only on the rest it left from, at any frame ra
       console.log(`# CPU / ${rate}: ${(1000 / interval.mean).toFixed(0)} frames a second`);
     }
     await s.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-    console.log(`# ${same} of ${all} flicks in the region of the shortest from their rest`);
-    assert.ok(same * 100 >= all * 95, `${same} of ${all} in the region of the shortest flick:\n  ${rows.join('\n  ')}`);
+    console.log(`# ${thrown} of ${all} flicks thrown, ${same} of them in the region of the shortest from their rest` +
+                (rows.length ? `; ${rows.join('; ')}` : ''));
+    assert.ok(same * 100 >= thrown * 95, `${same} of ${thrown} in the region of the shortest flick:\n  ${rows.join('\n  ')}`);
+    assert.ok(thrown * 100 >= all * 90, `${thrown} of ${all} thrown:\n  ${rows.join('\n  ')}`);
   }));
 
 // tools/aim-search prints the release points (reference pixels of the 800 x 1280 layout from

@@ -50,20 +50,22 @@ std::string RegionBehind(test::Game& g, eng::Vec2 screen) {
   return o ? o->name : "";
 }
 
-// The finger goes down 24 pixels below (x, y), moves up to it over two frames and lifts in the
-// next, in a fresh scene; the game's own log line tells the region.
+// The finger rests on (x, y), flicks up 24 pixels over two frames and lifts in the next, in a
+// fresh scene (the dart leaves from where the flick began); the game's own log line tells the
+// region.
 Throw ThrowFrom(test::Game& g, float x, float y) {
   g.Load("practiceGame");
   g.Frame();
-  g.Down(x, y + 24);
-  g.Move(x, y + 12);
-  g.Move(x, y);
+  g.Down(x, y);
+  g.Frames(3);
   Throw t;
   eng::Object* d = g.Find("dartClone1");
   t.tip = Screen(g, d ? d->position() : eng::Vec3(0));
   t.behind = RegionBehind(g, t.tip);
   g.log.clear();
-  g.Up(x, y);
+  g.Move(x, y - 12);
+  g.Move(x, y - 24);
+  g.Up(x, y - 24);
   g.Until([] { return !practiceGameScript::flag; }, 2);
   t.region = "Miss";
   for (const std::string& line : g.log)

@@ -507,17 +507,15 @@ test('where a flick lands depends only on the rest it left from, at any frame ra
 const CANVAS = { contextOptions: { viewport: { width: 400, height: 640 }, deviceScaleFactor: 1 } };
 
 // Throws a dart from a finger at (x, y) of the reference layout; the game's hit line. The
-// finger goes down 3 reference pixels below the point, flicks up to 3 above it and lifts 8 to
-// 50 ms later, the lift an event of its own, as phones send it: whether the page takes the
-// last move in the frame of the lift (the dart then leaves from where it was held before) or
-// before it, the dart is held within 3 pixels of the point. Every throw counts: none is tried
-// again.
+// finger rests on the point, flicks up 6 reference pixels and lifts 8 to 50 ms later, the lift
+// an event of its own, as phones send it: the dart leaves from the point, where the flick
+// began. Every throw counts: none is tried again.
 const LIFTS = [8, 17, 33, 50, 25, 12];
 let throws = 0;
 async function throwFrom(p, [x, y], what = HIT) {
   const mark = p.mark();
-  await p.touchDown(x / 2, (y + 3) / 2);
-  await p.flickUp(x / 2, (y + 3) / 2, 3, 1, LIFTS[throws++ % LIFTS.length]);
+  await p.touchDown(x / 2, y / 2);
+  await p.flickUp(x / 2, y / 2, 3, 1, LIFTS[throws++ % LIFTS.length]);
   return (await p.waitFor(what, { from: mark, timeout: 3000 })).text;
 }
 
@@ -552,11 +550,11 @@ test('a new player\'s first minute on a phone: the coach, a held dart clear of t
     await p.page.waitForTimeout(300);
 
     // The treble 20's finger on this screen (tools/aim-search practiceGame 412x915, CSS pixels):
-    // down 2.5 pixels below it, up to 2.5 above, the lift 17 ms later.
+    // a rest there, a flick 5 pixels up, the lift 17 ms later.
     const t20 = async () => {
       const mark = p.mark();
-      await p.touchDown(198.3, 496.4);
-      await p.flickUp(198.3, 496.4, 5, 1, 17);
+      await p.touchDown(198.3, 493.9);
+      await p.flickUp(198.3, 493.9, 5, 1, 17);
       return (await p.waitFor(HIT, { from: mark, timeout: 3000 })).text;
     };
     assert.equal(await t20(), 'Triple 20');

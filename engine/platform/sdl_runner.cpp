@@ -160,6 +160,10 @@ class WindowedRun {
     const Uint64 now = SDL_GetPerformanceCounter();
     const auto secondsSoFar = [now] { return double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency()); };
     acc_ = GameTimeDue(acc_, double(now - last_) / double(SDL_GetPerformanceFrequency()), slept_);
+    // What woke a still screen came at the end of its wait, nothing during it: it goes to the
+    // last game frame of the time slept, not to the first (a flick after a rest would otherwise
+    // seem to have left the rest up to a wait earlier).
+    const bool woke = slept_ > 0;
     slept_ = 0;
     last_ = now;
 
@@ -189,8 +193,11 @@ class WindowedRun {
       if (options_.quitAfter >= 0 && t >= options_.quitAfter - 1e-9) return false;
       events_.clear();
       feed_->Take(t, &events_);
-      events_.insert(events_.end(), pending_.begin(), pending_.end());
-      pending_.clear();
+      if (!woke || acc_ + dt / 2 < dt) {
+        for (Event& ev : pending_) ev.time = t;
+        events_.insert(events_.end(), pending_.begin(), pending_.end());
+        pending_.clear();
+      }
       input |= !events_.empty();
       recorder_.Write(events_);
       e.Frame(dt, events_);

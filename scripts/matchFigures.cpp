@@ -26,9 +26,16 @@ std::string matchFigures::HintLine(int32_t score, int dartsInHand) {
 }
 
 void matchFigures::Update() {
-  if (side1Text) side1Text->text = SideLine(1);
-  if (side2Text) side2Text->text = SideLine(2);
+  if (matchStats::Version() != shownVersion_) {
+    shownVersion_ = matchStats::Version();
+    if (side1Text) side1Text->text = SideLine(1);
+    if (side2Text) side2Text->text = SideLine(2);
+  }
   if (!checkoutText) return;
   const std::optional<OnTurn> now = onTurn ? onTurn() : std::nullopt;
+  const bool same = hintShown_ && now.has_value() == shownTurn_.has_value() &&
+                    (!now || (now->score == shownTurn_->score && now->dartsInHand == shownTurn_->dartsInHand));
+  if (same) return;
+  hintShown_ = true, shownTurn_ = now;
   checkoutText->text = now ? HintLine(now->score, now->dartsInHand) : "";
 }

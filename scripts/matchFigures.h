@@ -29,4 +29,10 @@ class matchFigures : public eng::Component {
   static std::string SideLine(int side);
   // The hint's line: "CHECKOUT T20 T20 BULL", empty without a finish.
   static std::string HintLine(int32_t score, int dartsInHand);
+
+ private:
+  // What the lines were last made from: they are made again only when it changes.
+  uint64_t shownVersion_ = ~uint64_t(0);
+  std::optional<OnTurn> shownTurn_;
+  bool hintShown_ = false;
 };

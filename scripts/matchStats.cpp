@@ -58,12 +58,15 @@ namespace {
 // The game on screen, or the last one played; kept when its scene goes.
 stats::Game last_;
 bool recorded_ = true;
+uint64_t version_ = 0;
 }  // namespace
 
 const stats::Game& matchStats::Last() { return last_; }
+uint64_t matchStats::Version() { return version_; }
 
 void matchStats::Keep(const stats::Game& game) {
   last_ = game;
+  ++version_;
   recorded_ = false;
 }
 
@@ -99,11 +102,13 @@ void matchStats::BringBackTurns(int side, std::string_view text, bool turnGoesOn
     at = end + 1;
   }
   last_.turns[std::clamp(side, 1, 2) - 1] = std::move(turns);
+  ++version_;
   if (turnGoesOn) goesOnSide_ = side;
 }
 
 void matchStats::Start() {
   last_ = stats::Game{};
+  ++version_;
   last_.cricket = selectGameScript::isCricket;
   last_.sides = sides;
   last_.start = x01::StartScore(selectGameScript::is301, selectGameScript::is501);
@@ -132,6 +137,7 @@ void matchStats::Add(DartResult& dart) {
   goesOnSide_ = 0;
   if (!goesOn && (turns.empty() || side != lastSide_ || boardCleared_)) turns.emplace_back();
   lastSide_ = side, boardCleared_ = false;
+  ++version_;
   dart.dartInTurn = int32_t(turns.back().size()) + 1;
   if (dart.cricket)
     turns.back().push_back(dart.CountingMarks());

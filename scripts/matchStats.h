@@ -71,6 +71,8 @@ class matchStats : public eng::Component {
   static void Resolved(DartResult& dart);
   // The game on screen, or the last one played (kept when its scene has gone).
   static const stats::Game& Last();
+  // Counts the changes of Last(): what shows it is made again only when it has changed.
+  static uint64_t Version();
   // Takes `game` as the last one played, still to be kept (for tools and tests that show a
   // result screen without playing).
   static void Keep(const stats::Game& game);

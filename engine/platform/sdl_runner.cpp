@@ -172,10 +172,11 @@ class WindowedRun {
     Poll(next);
 #ifdef __EMSCRIPTEN__
     WebPoll(next, &events_);
+    if (WebTakeRedraw()) renderer_->Redraw();
     // The browser took the WebGL context away and gave it back: every object of the old one is
     // gone, so the renderer is made anew (its meshes, textures, the GUI's atlas and the
-    // painted pictures go to the GPU again as they are drawn) and the game goes on.
-    if (WebTakeRedraw()) renderer_->Redraw();
+    // painted pictures go to the GPU again as they are drawn; a new renderer draws its first
+    // frame whatever it shows) and the game goes on.
     if (WebTakeGlRestored()) {
       renderer_.reset();
       renderer_ = std::make_unique<Renderer>();

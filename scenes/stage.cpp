@@ -167,6 +167,7 @@ class CalloutsBesideBoard : public eng::Component {
   eng::Object* board = nullptr;
   bool above = false;
   float x = 0, width = layout::kWidth;  // the band they are centred in
+  float below = 0;                       // over the board: where they go when there is no room
   std::vector<std::pair<eng::UiText*, float>> lines;  // from the top, each with its height
 
   void Awake() override { Place(); }
@@ -191,10 +192,13 @@ class CalloutsBesideBoard : public eng::Component {
     float total = 0;
     for (auto& [text, height] : lines) total += height;
     const float gap = layout::callouts::kGapBesideBoard;
-    float y = above ? std::max(edgeY - gap - total, layout::callouts::kTopmost)
-                    : std::min(edgeY + gap, layout::kHeight - total);
+    float y = above ? edgeY - gap - total : std::min(edgeY + gap, layout::kHeight - total);
+    float left = x, across = width;
+    // A screen wider for its height (a tablet) leaves no room over the board: the lines go
+    // under what stands under it (Cricket's mark board), across the screen.
+    if (above && y < layout::callouts::kTopmost) y = below, left = 0, across = layout::kWidth;
     for (auto& [text, height] : lines) {
-      text->rect = {x, y, width, height};
+      text->rect = {left, y, across, height};
       y += height;
     }
   }
@@ -231,6 +235,7 @@ void CalloutsAboveBoard(eng::Scene& scene) {
   beside->above = true;
   beside->x = layout::callouts::kAboveBoardX;
   beside->width = layout::callouts::kAboveBoardWidth;
+  beside->below = layout::markBoard::kPanel.y + layout::markBoard::kPanel.h + layout::callouts::kGapBesideBoard;
   beside->Replace();
   scene.Find("callText")->Get<eng::UiText>()->style = art::CallStyle("callText", true);
 }

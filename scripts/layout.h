@@ -98,7 +98,7 @@ namespace callouts {
 // Placed from where the board ends on the screen: right under it in the x01 games (what a
 // dart did, the turn's total or a bust's score, the checkout hint), right over it in Cricket,
 // whose mark board stands under it (what a dart did, what it counted for or the turn's marks),
-// but never above the player boxes' foot.
+// but never above the player boxes' foot (where that leaves no room, under the mark board).
 inline constexpr float kGapBesideBoard = 4, kCallHeight = 88, kTurnHeight = 54, kHintHeight = 50;
 inline constexpr float kTopmost = 168;
 // Over the board they stand between the markers and the pause button.

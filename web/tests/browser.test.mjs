@@ -341,7 +341,7 @@ test('practice 301 by touch: one dart a touch, a flick into the board, pause and
     const [x2, y2] = boardSpot(p, -250);
     await s.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }, { x: x2, y: y2, id: 1 }] });
     await p.page.waitForTimeout(80);
-    await s.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 0 }] });  // the second one lifts
+    await s.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ x: x2, y: y2, id: 1 }] });  // the second one lifts
     await p.page.waitForTimeout(80);
     await p.flickUp(x, y);
     const hit = await p.waitFor(HIT, { from: mark, timeout: 5000 });

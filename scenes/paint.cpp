@@ -9,12 +9,15 @@
 #include "scenes/paint.h"
 
 #include "engine/font.h"
+#include "engine/utf8.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <optional>
 
 // The font rasteriser, compiled once in engine/font.cpp.
 #include <stb_truetype.h>
@@ -909,6 +912,128 @@ std::vector<int> Codepoints(std::string_view s) {
   return out;
 }
 
+// A character the game's font lacks, drawn by the platform's own text (eng::ForeignGlyphs, as
+// the GUI draws it) where its outline would be: its bitmap, at 64 pixels from ascent to
+// descent, once per character for the run. Null where the platform has nothing for it
+// (headless runs: the placeholder's outline stays).
+const eng::ForeignGlyph* ForeignGlyphFor(int cp) {
+  constexpr float kPixels = 64;
+  static std::map<int, std::optional<eng::ForeignGlyph>> drawn;
+  if (!eng::ForeignGlyphs() || cp == int(eng::kPlaceholderChar)) return nullptr;
+  auto it = drawn.find(cp);
+  if (it == drawn.end()) {
+    std::string unit;
+    eng::AppendUtf8(unit, char32_t(cp));
+    eng::ForeignGlyph g;
+    const bool ok = eng::ForeignGlyphs()(unit, kPixels, 96, &g) && g.coverage.size() >= size_t(g.width) * size_t(g.height);
+    it = drawn.emplace(cp, ok ? std::optional<eng::ForeignGlyph>(std::move(g)) : std::nullopt).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
+// A bitmap of a foreign glyph placed on the canvas: its top left and its pixels' size there.
+struct Placed {
+  const eng::ForeignGlyph* glyph;
+  Vec2 at;
+  float scale;
+};
+
+// A text laid out from `origin` (its baseline's start): the outlines of the characters the
+// font has, and the bitmaps of those it lacks.
+struct Laid {
+  Path path;
+  std::vector<Placed> bitmaps;
+
+  Box Bounds() const {
+    Box b = path.Bounds();
+    for (const Placed& p : bitmaps) {
+      const Box g{p.at.x, p.at.y, float(p.glyph->width) * p.scale, float(p.glyph->height) * p.scale};
+      if (b.w <= 0 && b.h <= 0) {
+        b = g;
+        continue;
+      }
+      const float x1 = std::max(b.right(), g.right()), y1 = std::max(b.bottom(), g.bottom());
+      b.x = std::min(b.x, g.x), b.y = std::min(b.y, g.y), b.w = x1 - b.x, b.h = y1 - b.y;
+    }
+    return b;
+  }
+  void Translate(Vec2 d) {
+    path = path.Transformed(Affine::Translate(d.x, d.y));
+    for (Placed& p : bitmaps) p.at += d;
+  }
+  // The bitmaps' coverage on the canvas, sampled bilinearly.
+  Mask BitmapMask() const {
+    Mask out;
+    for (const Placed& p : bitmaps) {
+      const eng::ForeignGlyph& g = *p.glyph;
+      Mask m;
+      m.x0 = int(std::floor(p.at.x)), m.y0 = int(std::floor(p.at.y));
+      m.w = int(std::ceil(p.at.x + float(g.width) * p.scale)) - m.x0 + 1;
+      m.h = int(std::ceil(p.at.y + float(g.height) * p.scale)) - m.y0 + 1;
+      if (m.w <= 0 || m.h <= 0 || g.width <= 0 || g.height <= 0) continue;
+      m.a.assign(size_t(m.w) * size_t(m.h), 0.f);
+      const auto px = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= g.width || y >= g.height ? 0.f : float(g.coverage[size_t(y) * g.width + x]) * kInvByte;
+      };
+      for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+          const float u = (float(m.x0 + x) + 0.5f - p.at.x) / p.scale - 0.5f;
+          const float v = (float(m.y0 + y) + 0.5f - p.at.y) / p.scale - 0.5f;
+          const int iu = int(std::floor(u)), iv = int(std::floor(v));
+          const float fu = u - float(iu), fv = v - float(iv);
+          m.a[size_t(y) * m.w + x] = (px(iu, iv) * (1 - fu) + px(iu + 1, iv) * fu) * (1 - fv) +
+                                     (px(iu, iv + 1) * (1 - fu) + px(iu + 1, iv + 1) * fu) * fv;
+        }
+      out = out.Union(m);
+    }
+    return out;
+  }
+  static constexpr float kInvByte = 1.f / 255.f;
+};
+
+Laid LayText(std::string_view utf8, Vec2 origin, float capHeight, float tracking) {
+  Laid laid;
+  const Font& f = TheFont();
+  if (!f.ok) return laid;
+  float scale = capHeight / f.capUnits;
+  // A foreign bitmap's pixel on the canvas: the game font's cap height at 64 pixels maps to
+  // capHeight.
+  const float bitmapScale = capHeight / (f.capUnits * stbtt_ScaleForPixelHeight(&f.info, 64));
+  auto cps = Codepoints(utf8);
+  float pen = origin.x;
+  for (size_t i = 0; i < cps.size(); ++i) {
+    const int glyph = f.Glyph(cps[i]);
+    const eng::ForeignGlyph* foreign = glyph == f.placeholder ? ForeignGlyphFor(cps[i]) : nullptr;
+    if (foreign) {
+      laid.bitmaps.push_back({foreign, {pen + foreign->left * bitmapScale, origin.y + foreign->top * bitmapScale}, bitmapScale});
+      pen += foreign->advance * bitmapScale;
+      if (i + 1 < cps.size()) pen += tracking * capHeight;
+      continue;
+    }
+    stbtt_vertex* v = nullptr;
+    int n = stbtt_GetGlyphShape(&f.info, glyph, &v);
+    auto P = [&](float x, float y) { return Vec2(pen + x * scale, origin.y - y * scale); };
+    for (int k = 0; k < n; ++k) {
+      switch (v[k].type) {
+        case STBTT_vmove: laid.path.MoveTo(P(v[k].x, v[k].y)); break;
+        case STBTT_vline: laid.path.LineTo(P(v[k].x, v[k].y)); break;
+        case STBTT_vcurve: laid.path.QuadTo(P(v[k].cx, v[k].cy), P(v[k].x, v[k].y)); break;
+        case STBTT_vcubic: laid.path.CubicTo(P(v[k].cx, v[k].cy), P(v[k].cx1, v[k].cy1), P(v[k].x, v[k].y)); break;
+      }
+    }
+    laid.path.Close();
+    stbtt_FreeShape(&f.info, v);
+    int adv, lsb;
+    stbtt_GetGlyphHMetrics(&f.info, glyph, &adv, &lsb);
+    pen += float(adv) * scale;
+    if (i + 1 < cps.size()) {
+      const int next = f.Glyph(cps[i + 1]);
+      pen += float(stbtt_GetGlyphKernAdvance(&f.info, glyph, next)) * scale + tracking * capHeight;
+    }
+  }
+  return laid;
+}
+
 }  // namespace
 
 bool FontLoaded() { return TheFont().ok; }
@@ -931,41 +1056,12 @@ float TextWidth(std::string_view utf8, float capHeight, float tracking) {
 }
 
 Path TextPath(std::string_view utf8, Vec2 origin, float capHeight, float tracking) {
-  Path path;
-  const Font& f = TheFont();
-  if (!f.ok) return path;
-  float scale = capHeight / f.capUnits;
-  auto cps = Codepoints(utf8);
-  float pen = origin.x;
-  for (size_t i = 0; i < cps.size(); ++i) {
-    const int glyph = f.Glyph(cps[i]);
-    stbtt_vertex* v = nullptr;
-    int n = stbtt_GetGlyphShape(&f.info, glyph, &v);
-    auto P = [&](float x, float y) { return Vec2(pen + x * scale, origin.y - y * scale); };
-    for (int k = 0; k < n; ++k) {
-      switch (v[k].type) {
-        case STBTT_vmove: path.MoveTo(P(v[k].x, v[k].y)); break;
-        case STBTT_vline: path.LineTo(P(v[k].x, v[k].y)); break;
-        case STBTT_vcurve: path.QuadTo(P(v[k].cx, v[k].cy), P(v[k].x, v[k].y)); break;
-        case STBTT_vcubic: path.CubicTo(P(v[k].cx, v[k].cy), P(v[k].cx1, v[k].cy1), P(v[k].x, v[k].y)); break;
-      }
-    }
-    path.Close();
-    stbtt_FreeShape(&f.info, v);
-    int adv, lsb;
-    stbtt_GetGlyphHMetrics(&f.info, glyph, &adv, &lsb);
-    pen += float(adv) * scale;
-    if (i + 1 < cps.size()) {
-      const int next = f.Glyph(cps[i + 1]);
-      pen += float(stbtt_GetGlyphKernAdvance(&f.info, glyph, next)) * scale + tracking * capHeight;
-    }
-  }
-  return path;
+  return LayText(utf8, origin, capHeight, tracking).path;
 }
 
 float FitText(std::string_view utf8, Box box, const TextLook& look) {
   float cap = look.size > 0 ? look.size : box.h * look.fill;
-  Box ink = TextPath(utf8, {0, 0}, cap, look.tracking).Bounds();
+  Box ink = LayText(utf8, {0, 0}, cap, look.tracking).Bounds();
   float room = box.w - 2 * look.outlineWidth;
   if (ink.w > room && ink.w > 0) cap *= std::max(room, 0.f) / ink.w;
   return cap;
@@ -981,20 +1077,22 @@ float DrawText(Canvas& canvas, std::string_view utf8, Box box, const TextLook& l
   if (!canvas.Meets(baseline - 2 * cap, baseline + cap,
                     look.outlineWidth + std::fabs(look.shadowOffset.y) + 3 * look.shadowBlur + 2))
     return cap;
-  Path path = TextPath(utf8, {0, 0}, cap, look.tracking);
-  Box ink = path.Bounds();
+  Laid laid = LayText(utf8, {0, 0}, cap, look.tracking);
+  Box ink = laid.Bounds();
   float dx = 0;
   switch (look.align) {
     case TextAlign::Left: dx = box.x + look.outlineWidth - ink.x; break;
     case TextAlign::Center: dx = box.center().x - (ink.x + ink.w / 2); break;
     case TextAlign::Right: dx = box.right() - look.outlineWidth - ink.right(); break;
   }
-  path = path.Transformed(Affine::Translate(dx, baseline));
+  laid.Translate({dx, baseline});
+  const Path& path = laid.path;
 
   // On a band, the shadow reaches into it from rows round it.
   const bool shadowed = look.shadow.a > 0;
   const int reach = shadowed ? ShadowReach(look.shadowOffset, look.shadowBlur) : 0;
-  const Mask body = canvas.Rasterize(path, reach);
+  const Mask body = laid.bitmaps.empty() ? canvas.Rasterize(path, reach)
+                                         : canvas.Rasterize(path, reach).Union(laid.BitmapMask());
   const bool outlined = look.outlineWidth > 0 && look.outline.a > 0;
   Mask outline;
   if (outlined) outline = body.Union(canvas.Rasterize(path.Stroked(2 * look.outlineWidth), reach));

@@ -13,6 +13,7 @@
 #include "engine/utf8.h"
 #include "engine/platform/system_font.h"
 #include "scenes/art.h"
+#include "scenes/paint.h"
 #include "scripts/layout.h"
 
 namespace {
@@ -173,6 +174,40 @@ TEST(NamesFit, CharactersBeyondTheAtlasCellsTakeTheCellShownLongestAgo) {
   ASSERT_EQ(uvs.size(), 80u);
   EXPECT_EQ(std::count(uvs.begin(), uvs.end(), placeholder), 80 - 64);
   eng::SetForeignGlyphSource(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A painted name (the Cricket mark board's rows): its ink, white on clear.
+eng::Image PaintName(const std::string& text) {
+  art::Canvas c(240, 60);
+  art::TextLook look;
+  look.color = art::Hex(0xffffff);
+  art::DrawText(c, text, {0, 0, 240, 60}, look);
+  return c.Release();
+}
+
+size_t Ink(const eng::Image& img) {
+  size_t n = 0;
+  for (size_t i = 3; i < img.rgba.size(); i += 4) n += img.rgba[i] > 128;
+  return n;
+}
+
+TEST(NamesFit, PaintedNamesTakeTheCharactersTheFontLacksFromASystemFontAndStillFit) {
+  eng::ForeignGlyph probe;
+  if (!eng::SystemFontGlyph("山", 64, 79, &probe)) GTEST_SKIP() << "no system font with CJK here (fonts-wqy-microhei)";
+  const eng::Image placeholders = PaintName("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  eng::UseSystemFonts();
+  const eng::Image cjk = PaintName("山田太郎さ");
+  const float fitted = art::FitText("山田太郎さ", {0, 0, 60, 60}, art::TextLook{});
+  eng::SetForeignGlyphSource(nullptr);
+  EXPECT_GT(Ink(cjk), 200u);
+  EXPECT_NE(cjk.rgba, placeholders.rgba);
+  // A box too narrow for it at its size: drawn smaller to fit, the bitmaps counted.
+  EXPECT_LT(fitted, 30 * 0.5f + 1);
+  EXPECT_LT(fitted, art::FitText("山田太郎さ", {0, 0, 600, 60}, art::TextLook{}));
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ namespace practice {
 inline constexpr eng::Rect kPlayerBox{640, 41, 126, 125};
 inline constexpr eng::Rect kPauseButton{685, 270, 60, 60};
 inline constexpr eng::Vec2 kScoreLabel{400, 130};  // the 3D score label's anchor
-inline constexpr eng::Rect kFigures{625, 170, 156, 62};  // the player's figures, under the box
+inline constexpr eng::Rect kFigures{625, 170, 156, 58};  // the player's figures, under the box
 }  // namespace practice
 
 // The two sides of a match screen: player 1 (or the player against the bot) on the left,
@@ -136,28 +136,28 @@ inline constexpr MatchSides pvp{
     .name1 = {65, 2, 100, 100}, .name2 = {645, 2, 100, 100},
     .pauseButton = {685, 270, 60, 60},
     .score1 = {255, 105}, .score2 = {545, 105},
-    .figures1 = {20, 170, 156, 62}, .figures2 = {625, 170, 156, 62}};
+    .figures1 = {20, 170, 156, 58}, .figures2 = {625, 170, 156, 58}};
 
 inline constexpr MatchSides pvb{
     .box1 = {35, 41, 126, 125}, .box2 = {640, 41, 126, 125},
     .name1 = {55, 1, 100, 100}, .name2 = {},
     .pauseButton = {685, 285, 60, 60},
     .score1 = {255, 105}, .score2 = {545, 105}, .botText = {400, 215},
-    .figures1 = {20, 170, 156, 62}, .figures2 = {625, 170, 156, 62}};
+    .figures1 = {20, 170, 156, 58}, .figures2 = {625, 170, 156, 58}};
 
 inline constexpr MatchSides cricket{
     .box1 = {60, 41, 126, 125}, .box2 = {610, 41, 126, 125},
     .name1 = {70, 2, 100, 100}, .name2 = {645, 2, 100, 100},
     .pauseButton = {685, 285, 60, 60},
     .score1 = {}, .score2 = {},
-    .figures1 = {45, 170, 156, 62}, .figures2 = {595, 170, 156, 62}};
+    .figures1 = {45, 170, 156, 58}, .figures2 = {595, 170, 156, 58}};
 
 inline constexpr MatchSides cricVbot{
     .box1 = {60, 41, 126, 125}, .box2 = {610, 41, 126, 125},
     .name1 = {55, 1, 100, 100}, .name2 = {},
     .pauseButton = {685, 285, 70, 70},
     .score1 = {}, .score2 = {},
-    .figures1 = {45, 170, 156, 62}, .figures2 = {595, 170, 156, 62}};
+    .figures1 = {45, 170, 156, 58}, .figures2 = {595, 170, 156, 58}};
 
 // The Cricket mark board: a column per target (20, 19, 18, 17, 16, 15, bull) and a row per
 // player.

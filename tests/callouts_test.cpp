@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "engine/text.h"
+#include "scenes/board.h"
+#include "scenes/stage.h"
 #include "scripts/GameController.h"
+#include "scripts/games.h"
+#include "scripts/layout.h"
 #include "scripts/dartCallouts.h"
 #include "scripts/hitTable.h"
 #include "scripts/practiceGameScript.h"
@@ -204,6 +208,50 @@ TEST_F(Callouts, TheBotsDartsAreCalledToo) {
     }, 20)) << scene;
     EXPECT_GE(called, 3) << scene;
   }
+}
+
+// Where the callouts stand on phones and a tablet, in every game: beside the board (never over
+// it, so never over a landed dart), on the screen, and clear of the boxes, names, markers, pause
+// button, figures and the mark board.
+TEST(CalloutPlaces, BesideTheBoardClearOfEverythingElse) {
+  const auto overlap = [](eng::Rect a, eng::Rect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  for (auto [w, h] : {std::pair{412, 915}, {1080, 2400}, {800, 1280}, {1536, 2048}})
+    for (const games::Game& game : games::All()) {
+      test::SetFlagsFor(game.scene);
+      test::Game g(w, h);
+      g.Load(game.scene);
+      g.Frames(2);
+      const std::string where = std::string(game.scene) + " at " + std::to_string(w) + "x" + std::to_string(h);
+      // The board's square on the screen, in reference units.
+      const eng::Vec3 mid = g.Find("board")->position();
+      const float r = game::kBoardRadius * game::kBoardScale;
+      const auto ref = [&](eng::Vec3 p) {
+        const eng::Vec3 s = g.scene().camera.WorldToScreen(p, w, h);
+        return eng::Vec2(s.x * layout::kWidth / float(w), (float(h) - s.y) * layout::kHeight / float(h));
+      };
+      const eng::Vec2 top = ref(mid + eng::Vec3(0, r, 0)), bottom = ref(mid - eng::Vec3(0, r, 0));
+      const eng::Vec2 left = ref(mid - eng::Vec3(r, 0, 0)), right = ref(mid + eng::Vec3(r, 0, 0));
+      const eng::Rect board{left.x, top.y, right.x - left.x, bottom.y - top.y};
+      std::vector<eng::Rect> others;
+      for (const char* name : {"side1Figures", "side2Figures"})
+        if (eng::Object* o = g.Find(name)) others.push_back(o->Get<eng::UiText>()->rect);
+      for (eng::Vec2 m : layout::markers::kPoints) others.push_back({m.x - 24, m.y - 24, 48, 48});
+      for (const layout::MatchSides* sides : {&layout::pvp, &layout::pvb, &layout::cricket, &layout::cricVbot})
+        if ((game.kind == games::kCricket) == (sides == &layout::cricket || sides == &layout::cricVbot))
+          for (eng::Rect box : {sides->box1, sides->box2, sides->pauseButton}) others.push_back(box);
+      if (game.kind == games::kCricket) others.push_back(layout::markBoard::kPanel);
+      for (const char* line : {"callText", "turnText", "checkoutText"}) {
+        eng::Object* o = g.Find(line);
+        if (!o) continue;
+        const eng::Rect at = o->Get<eng::UiText>()->rect;
+        EXPECT_FALSE(overlap(at, board)) << line << " over the board in " << where;
+        EXPECT_TRUE(at.y >= 0 && at.y + at.h <= layout::kHeight) << line << " off the screen in " << where;
+        for (const eng::Rect& other : others)
+          EXPECT_FALSE(overlap(at, other)) << line << " meets (" << other.x << ", " << other.y << ") in " << where;
+      }
+    }
 }
 
 TEST_F(Callouts, TheCoachTeachesTheThrowUntilTheFirstDart) {

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "engine/gui.h"
 #include "engine/platform/system_font.h"
 #include "engine/record.h"
 
@@ -62,5 +64,36 @@ void SystemGlyph(benchmark::State& state, const char* character) {
 // Registered in this order: the first call of the process pays for fontconfig and the file.
 BENCHMARK_CAPTURE(SystemGlyph, first_of_the_run, "山")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SystemGlyph, later, "田")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A name of five CJK characters shown for the first time: each drawn by the system font into
+// its cell of the atlas (the atlas then goes to the GPU again: its bytes are counted).
+void BM_FirstShownForeignName(benchmark::State& state) {
+  eng::UseSystemFonts();
+  eng::Input input;
+  input.BeginFrame({}, 2400);
+  const auto style = std::make_shared<eng::Style>();
+  double atlasBytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto gui = std::make_unique<eng::Gui>(/*glyphsLater=*/true);
+    gui->BeginFrame(1080, 2400, 1.0 / 60, input);
+    gui->ReferenceScaling(800, 1280);
+    gui->Label({65, 2, 100, 100}, "Ann", style);  // the font's own glyphs are not counted
+    state.ResumeTiming();
+    gui->Label({645, 2, 100, 100}, "山田太郎さ", style);
+    state.PauseTiming();
+    gui->EndFrame();
+    atlasBytes = double(gui->fontAtlas().alpha.size());
+    gui.reset();
+    state.ResumeTiming();
+  }
+  state.counters["atlasBytes"] = atlasBytes;
+  eng::SetForeignGlyphSource(nullptr);
+}
+BENCHMARK(BM_FirstShownForeignName)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "engine/platform/capture.h"
 #include "engine/platform/mixer_audio.h"
+#include "engine/platform/pointer_filter.h"
 #include "engine/platform/runner.h"
 #include "engine/platform/system_font.h"
 #include "engine/platform/web_runner.h"
@@ -120,6 +121,7 @@ class WindowedRun {
     };
 #ifdef __EMSCRIPTEN__
     WebAttach(*engine_);
+    pointer_.liftWasCancel = [](int64_t fingerId) { return WebTouchCancelled(fingerId); };
 #else
     OpenHaptic();
     UseSystemFonts();  // names in scripts the game's font lacks
@@ -329,67 +331,20 @@ class WindowedRun {
     events_.push_back(std::move(e));
   }
 
-  // The pointer's touch or press is taken away without a lift (the window lost the keyboard
-  // or went out of sight: an app switch, a system gesture): what it held is put back, and the
-  // rest of its events are not the pointer's.
-  void CancelPointer(double t) {
-    if (!fingerDown_ && !mouseDown_) return;
-    fingerDown_ = mouseDown_ = false;
-    Push(t, Event::Kind::Cancel);
-  }
-
-  // The frame's OS events. The pointer is the left mouse button or the first finger down,
-  // never both at once: other fingers are not seen while it is down, and synthetic mouse
-  // events made from touches are dropped.
+  // The frame's OS events. The pointer's (fingers, the mouse) go through the filter, which keeps
+  // the one pointer the game reads; a window out of sight or without the keyboard, and the app
+  // going to the background, take its touch or press away.
   void Poll(double t) {
     SDL_Event ev;
+    const PointerFilter::Scale scale{float(drawW_), float(drawH_), mouseScaleX_, mouseScaleY_};
     while (SDL_PollEvent(&ev)) {
+      if (pointer_.Take(ev, t, scale, &events_)) continue;
       switch (ev.type) {
         case SDL_QUIT:
           Push(t, Event::Kind::Quit);
           break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerDown_ || mouseDown_)
-            break;
-          mouseDown_ = true;
-          Push(t, Event::Kind::Down, float(ev.button.x) * mouseScaleX_, float(ev.button.y) * mouseScaleY_);
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-          mouseDown_ = false;
-          Push(t, Event::Kind::Up, float(ev.button.x) * mouseScaleX_, float(ev.button.y) * mouseScaleY_);
-          break;
-        case SDL_MOUSEMOTION:
-          // Touch has no hover, so neither has the mouse: moves count while the button is held.
-          if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-          Push(t, Event::Kind::Move, float(ev.motion.x) * mouseScaleX_, float(ev.motion.y) * mouseScaleY_);
-          break;
-        case SDL_FINGERDOWN:
-          if (fingerDown_ || mouseDown_) break;
-          fingerDown_ = true, touchId_ = ev.tfinger.touchId, fingerId_ = ev.tfinger.fingerId;
-          Push(t, Event::Kind::Down, ev.tfinger.x * float(drawW_), ev.tfinger.y * float(drawH_));
-          break;
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-#ifdef __EMSCRIPTEN__
-          // The page tells a touchcancel from a lift (SDL reports both as a lift); asked of every
-          // finger that comes up, so that it forgets each cancel once.
-          const bool cancelled = ev.type == SDL_FINGERUP && WebTouchCancelled(int64_t(ev.tfinger.fingerId));
-#else
-          const bool cancelled = false;
-#endif
-          if (!fingerDown_ || ev.tfinger.touchId != touchId_ || ev.tfinger.fingerId != fingerId_) break;
-          if (cancelled) {
-            CancelPointer(t);
-            break;
-          }
-          if (ev.type == SDL_FINGERUP) fingerDown_ = false;
-          Push(t, ev.type == SDL_FINGERUP ? Event::Kind::Up : Event::Kind::Move, ev.tfinger.x * float(drawW_),
-               ev.tfinger.y * float(drawH_));
-          break;
-        }
         case SDL_APP_WILLENTERBACKGROUND:
-          CancelPointer(t);
+          pointer_.Cancel(t, &events_);
           break;
         case SDL_KEYDOWN:
           if (const char* name = EditingKey(ev.key.keysym.sym)) Push(t, Event::Kind::Key, 0, 0, name);
@@ -405,7 +360,7 @@ class WindowedRun {
           // Out of sight or without the keyboard: the held touch or press is taken away.
           if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
               ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
-            CancelPointer(t);
+            pointer_.Cancel(t, &events_);
 #ifndef __EMSCRIPTEN__  // the page says when it is hidden (web_runner.cpp)
           // Out of sight: a game in play pauses (the event is recorded, so replays do the same).
           if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -455,9 +410,7 @@ class WindowedRun {
   int64_t frame_ = 0;           // game frames run
   int drawW_ = 1, drawH_ = 1;
   float mouseScaleX_ = 1, mouseScaleY_ = 1;
-  bool mouseDown_ = false, fingerDown_ = false;
-  SDL_TouchID touchId_ = 0;
-  SDL_FingerID fingerId_ = 0;
+  PointerFilter pointer_;
   bool textInput_ = false;
   bool shown_ = false;       // a frame is on screen
   double slept_ = 0;         // seconds the runner chose to wait for after the last display frame

@@ -442,6 +442,12 @@ test('touches as a phone sends them: a cancelled flick puts the dart back, a sec
     await wait(500);
     assert.equal(since(mark, 'turn++'), 1);
     assert.equal(since(mark, HIT), 1);
+
+    // The pause button takes a tap 21 CSS pixels beside its middle (its picture is 31 wide).
+    mark = p.mark();
+    await p.page.touchscreen.tap(px - 21, py);
+    await p.waitFor('*** Game Paused ***', { from: mark, timeout: 3000 });
+    assert.equal(since(mark, 'turn++'), 0);
   }));
 
 // From one rest, flicks of 6 to 120 reference pixels (four moves 16 ms apart, the lift 8 to 60 ms

@@ -62,9 +62,14 @@
 
   // The game's WebGL 2 context (or null), made here while darts.wasm is on its way: making one
   // takes a phone 100-200 ms, and SDL later asks the same canvas for a context with the same
-  // attributes (no alpha, depth, no stencil, multisampled) and size (its CSS pixels times the
+  // attributes (no alpha, depth, no stencil, multisampled where affordable) and size (its CSS pixels times the
   // device pixel ratio, rounded down), which the browser answers with this one.
   var pictureEarly = true;  // whether the canvas shows a first picture while the code loads
+  // Multisampling only where a pixel is large enough for its stairs to show: at two device
+  // pixels to a CSS pixel and more (a phone's screen) the edges are already fine, and four
+  // samples a pixel at a phone's full resolution cost more than the frame has (a 1081 x 2401
+  // canvas at 4x CPU: frames 83 ms apart at p95 with them, within the anchor's without).
+  var multisampled = (window.devicePixelRatio || 1) < 2;
   function startWebGL2() {
     try {
       pictureEarly = !codeHere();
@@ -94,7 +99,7 @@
           if (native[side].get.call(canvas) !== want[side]) native[side].set.call(canvas, want[side]);
         });
       }
-      return canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: true });
+      return canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: multisampled });
     } catch (e) {
       return null;
     }

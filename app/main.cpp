@@ -5,7 +5,7 @@
 
 #include "engine/platform/runner.h"
 #include "scenes/scenes.h"
-#include "scripts/keptMatch.h"
+#include "scripts/match/keptMatch.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

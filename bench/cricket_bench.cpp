@@ -3,9 +3,9 @@
 // mark board's fourteen symbols in the GUI pass. Aim: 100 µs.
 #include <benchmark/benchmark.h>
 
-#include "scripts/GameController.h"
-#include "scripts/cricketRules.h"
-#include "scripts/crickVbotScript.h"
+#include "scripts/controllers/GameController.h"
+#include "scripts/rules/cricketRules.h"
+#include "scripts/controllers/crickVbotScript.h"
 #include "tests/harness.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // bot during the bot's turn (its placements, throws, messages and markers). Aim: 100 µs.
 #include <benchmark/benchmark.h>
 
-#include "scripts/GameController.h"
-#include "scripts/pVbScript.h"
-#include "scripts/pVpScript.h"
+#include "scripts/controllers/GameController.h"
+#include "scripts/controllers/pVbScript.h"
+#include "scripts/controllers/pVpScript.h"
 #include "tests/harness.h"
 
 namespace {

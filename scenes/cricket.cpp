@@ -6,10 +6,10 @@
 #include "scenes/art.h"
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
-#include "scripts/crickScript.h"
-#include "scripts/crickVbotScript.h"
+#include "scripts/controllers/crickScript.h"
+#include "scripts/controllers/crickVbotScript.h"
 #include "scripts/layout.h"
-#include "scripts/mainMenuScript.h"
+#include "scripts/controllers/mainMenuScript.h"
 
 namespace game {
 

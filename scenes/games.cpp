@@ -4,14 +4,14 @@
 
 #include "scenes/art.h"
 #include "scenes/scenes.h"
-#include "scripts/crickScript.h"
-#include "scripts/crickVbotScript.h"
-#include "scripts/dartRules.h"
+#include "scripts/controllers/crickScript.h"
+#include "scripts/controllers/crickVbotScript.h"
+#include "scripts/match/dartRules.h"
 #include "scripts/layout.h"
-#include "scripts/pVbScript.h"
-#include "scripts/pVpScript.h"
-#include "scripts/practiceGameScript.h"
-#include "scripts/selectGameScript.h"
+#include "scripts/controllers/pVbScript.h"
+#include "scripts/controllers/pVpScript.h"
+#include "scripts/controllers/practiceGameScript.h"
+#include "scripts/controllers/selectGameScript.h"
 
 namespace games {
 

@@ -8,14 +8,14 @@
 #include "scenes/stage.h"
 #include "scripts/layout.h"
 #include "scripts/games.h"
-#include "scripts/getNamesScript.h"
-#include "scripts/loadingAnimation.h"
-#include "scripts/mainMenuScript.h"
-#include "scripts/selectGameScript.h"
+#include "scripts/controllers/getNamesScript.h"
+#include "scripts/controllers/loadingAnimation.h"
+#include "scripts/controllers/mainMenuScript.h"
+#include "scripts/controllers/selectGameScript.h"
 #include "scripts/texts.h"
-#include "scripts/welcomeScript.h"
-#include "scripts/matchHistory.h"
-#include "scripts/winScript.h"
+#include "scripts/controllers/welcomeScript.h"
+#include "scripts/controllers/matchHistory.h"
+#include "scripts/controllers/winScript.h"
 
 namespace game {
 

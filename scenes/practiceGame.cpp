@@ -4,8 +4,8 @@
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
 #include "scripts/layout.h"
-#include "scripts/matchStats.h"
-#include "scripts/practiceGameScript.h"
+#include "scripts/controllers/matchStats.h"
+#include "scripts/controllers/practiceGameScript.h"
 
 namespace game {
 

@@ -14,13 +14,13 @@
 #include "scenes/dartFlight.h"
 #include "scenes/paint.h"
 #include "scenes/screenAnchor.h"
-#include "scripts/Dart.h"
-#include "scripts/GameController.h"
-#include "scripts/dartCallouts.h"
+#include "scripts/controllers/Dart.h"
+#include "scripts/controllers/GameController.h"
+#include "scripts/controllers/dartCallouts.h"
 #include "scripts/layout.h"
-#include "scripts/matchStats.h"
-#include "scripts/pauseOverlay.h"
-#include "scripts/throwCoach.h"
+#include "scripts/controllers/matchStats.h"
+#include "scripts/controllers/pauseOverlay.h"
+#include "scripts/controllers/throwCoach.h"
 
 namespace game {
 

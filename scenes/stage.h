@@ -25,8 +25,8 @@
 #include "engine/engine.h"
 #include "engine/text.h"
 #include "scenes/art.h"
-#include "scripts/matchFigures.h"
-#include "scripts/pauseOverlay.h"
+#include "scripts/controllers/matchFigures.h"
+#include "scripts/controllers/pauseOverlay.h"
 
 namespace game {
 
@@ -128,7 +128,7 @@ eng::Object& AddScreenPanel(eng::Scene& scene, const char* name, eng::Rect rect,
 // One more line of the x01 callouts under the board (the checkout hint), `height` reference
 // units high, under those there already.
 eng::UiText* AddCalloutLine(eng::Scene& scene, const char* name, float height, eng::StyleRef style);
-// The figures of a game (scripts/matchFigures.h): each side's line under its box (side 2's
+// The figures of a game (scripts/controllers/matchFigures.h): each side's line under its box (side 2's
 // rectangle empty in the practice game), and in x01 the checkout hint under the callouts.
 matchFigures& AddFigures(eng::Scene& scene, eng::Rect side1, eng::Rect side2, bool checkout);
 // The darts the side on turn still has to throw: those in hand, and the one held.

@@ -3,10 +3,10 @@
 #include "scenes/art.h"
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
-#include "scripts/GameController.h"
+#include "scripts/controllers/GameController.h"
 #include "scripts/layout.h"
-#include "scripts/pVbScript.h"
-#include "scripts/pVpScript.h"
+#include "scripts/controllers/pVbScript.h"
+#include "scripts/controllers/pVpScript.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "scripts/layout.h"
-#include "scripts/mainMenuScript.h"
+#include "scripts/controllers/mainMenuScript.h"
 
 namespace games {
 

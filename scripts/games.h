@@ -29,7 +29,7 @@
 #include "engine/assets.h"
 #include "engine/math.h"
 #include "engine/scene.h"
-#include "scripts/hitTable.h"
+#include "scripts/rules/hitTable.h"
 
 class Dart;
 class selectGameScript;
@@ -79,7 +79,7 @@ struct Type {
   void (*medallion)(art::Canvas& canvas, eng::Vec2 c, float r);
 };
 
-// How a dart applies to a game (scripts/dartRules.h makes these from the controller's class).
+// How a dart applies to a game (scripts/match/dartRules.h makes these from the controller's class).
 struct DartRules {
   bool* flag;                                       // the controller's class-level `flag`
   int32_t* turn;                                    // and `turn`

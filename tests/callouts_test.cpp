@@ -8,13 +8,13 @@
 #include "engine/text.h"
 #include "scenes/board.h"
 #include "scenes/stage.h"
-#include "scripts/GameController.h"
+#include "scripts/controllers/GameController.h"
 #include "scripts/games.h"
 #include "scripts/layout.h"
-#include "scripts/dartCallouts.h"
-#include "scripts/hitTable.h"
-#include "scripts/practiceGameScript.h"
-#include "scripts/throwCoach.h"
+#include "scripts/controllers/dartCallouts.h"
+#include "scripts/rules/hitTable.h"
+#include "scripts/controllers/practiceGameScript.h"
+#include "scripts/controllers/throwCoach.h"
 #include "tests/harness.h"
 
 namespace {

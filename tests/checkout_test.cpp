@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "scripts/checkout.h"
-#include "scripts/hitTable.h"
+#include "scripts/rules/checkout.h"
+#include "scripts/rules/hitTable.h"
 
 namespace {
 

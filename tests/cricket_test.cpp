@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "scripts/GameController.h"
-#include "scripts/cricketRules.h"
-#include "scripts/crickScript.h"
+#include "scripts/controllers/GameController.h"
+#include "scripts/rules/cricketRules.h"
+#include "scripts/controllers/crickScript.h"
 #include "tests/harness.h"
 
 namespace {

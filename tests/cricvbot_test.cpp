@@ -7,9 +7,9 @@
 #include <map>
 
 #include "scenes/stage.h"
-#include "scripts/GameController.h"
-#include "scripts/cricketRules.h"
-#include "scripts/crickVbotScript.h"
+#include "scripts/controllers/GameController.h"
+#include "scripts/rules/cricketRules.h"
+#include "scripts/controllers/crickVbotScript.h"
 #include "tests/harness.h"
 #include "tests/placements.h"
 

@@ -7,11 +7,11 @@
 #include <filesystem>
 
 #include "engine/text.h"
-#include "scripts/selectGameScript.h"
-#include "scripts/getNamesScript.h"
-#include "scripts/loadingAnimation.h"
-#include "scripts/welcomeScript.h"
-#include "scripts/winScript.h"
+#include "scripts/controllers/selectGameScript.h"
+#include "scripts/controllers/getNamesScript.h"
+#include "scripts/controllers/loadingAnimation.h"
+#include "scripts/controllers/welcomeScript.h"
+#include "scripts/controllers/winScript.h"
 #include "tests/harness.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "scripts/GameController.h"
-#include "scripts/practiceGameScript.h"
+#include "scripts/controllers/GameController.h"
+#include "scripts/controllers/practiceGameScript.h"
 #include "tests/harness.h"
 #include "tools/fuzzer.h"
 

@@ -17,14 +17,14 @@
 #include "engine/engine.h"
 #include "scenes/board.h"
 #include "scenes/scenes.h"
-#include "scripts/GameController.h"
-#include "scripts/cricketRules.h"
-#include "scripts/dartThrow.h"
+#include "scripts/controllers/GameController.h"
+#include "scripts/rules/cricketRules.h"
+#include "scripts/match/dartThrow.h"
 #include "scripts/games.h"
-#include "scripts/hitTable.h"
+#include "scripts/rules/hitTable.h"
 #include "scripts/layout.h"
-#include "scripts/mainMenuScript.h"
-#include "scripts/selectGameScript.h"
+#include "scripts/controllers/mainMenuScript.h"
+#include "scripts/controllers/selectGameScript.h"
 
 namespace test {
 

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "engine/text.h"
-#include "scripts/matchHistory.h"
-#include "scripts/matchStats.h"
-#include "scripts/practiceGameScript.h"
+#include "scripts/controllers/matchHistory.h"
+#include "scripts/controllers/matchStats.h"
+#include "scripts/controllers/practiceGameScript.h"
 #include "tests/files.h"
 #include "tests/harness.h"
 

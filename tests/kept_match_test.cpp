@@ -11,11 +11,11 @@
 #include <sstream>
 
 #include "engine/record.h"
-#include "scripts/GameController.h"
-#include "scripts/crickVbotScript.h"
-#include "scripts/keptMatch.h"
-#include "scripts/matchStats.h"
-#include "scripts/pVpScript.h"
+#include "scripts/controllers/GameController.h"
+#include "scripts/controllers/crickVbotScript.h"
+#include "scripts/match/keptMatch.h"
+#include "scripts/controllers/matchStats.h"
+#include "scripts/controllers/pVpScript.h"
 #include "tests/harness.h"
 
 namespace {

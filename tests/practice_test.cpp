@@ -7,8 +7,8 @@
 #include <map>
 
 #include "scenes/stage.h"
-#include "scripts/hitTable.h"
-#include "scripts/practiceGameScript.h"
+#include "scripts/rules/hitTable.h"
+#include "scripts/controllers/practiceGameScript.h"
 #include "tests/harness.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/text.h"
 #include "scenes/stage.h"
-#include "scripts/GameController.h"
-#include "scripts/pVbScript.h"
+#include "scripts/controllers/GameController.h"
+#include "scripts/controllers/pVbScript.h"
 #include "tests/harness.h"
 #include "tests/placements.h"
 

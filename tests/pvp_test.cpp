@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "engine/text.h"
-#include "scripts/GameController.h"
-#include "scripts/pVpScript.h"
+#include "scripts/controllers/GameController.h"
+#include "scripts/controllers/pVpScript.h"
 #include "tests/harness.h"
 
 namespace {

@@ -2,17 +2,17 @@
 // the dart's table of games: which controller a hit writes, with which message, on which side.
 #include <gtest/gtest.h>
 
-#include "scripts/Dart.h"
-#include "scripts/GameController.h"
-#include "scripts/cricketRules.h"
-#include "scripts/crickScript.h"
-#include "scripts/crickVbotScript.h"
+#include "scripts/controllers/Dart.h"
+#include "scripts/controllers/GameController.h"
+#include "scripts/rules/cricketRules.h"
+#include "scripts/controllers/crickScript.h"
+#include "scripts/controllers/crickVbotScript.h"
 #include "scripts/games.h"
 #include "scripts/layout.h"
-#include "scripts/pVbScript.h"
-#include "scripts/pVpScript.h"
-#include "scripts/practiceGameScript.h"
-#include "scripts/x01Rules.h"
+#include "scripts/controllers/pVbScript.h"
+#include "scripts/controllers/pVpScript.h"
+#include "scripts/controllers/practiceGameScript.h"
+#include "scripts/rules/x01Rules.h"
 #include "tests/harness.h"
 
 namespace {

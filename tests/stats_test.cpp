@@ -6,14 +6,14 @@
 #include <random>
 
 #include "engine/text.h"
-#include "scripts/GameController.h"
+#include "scripts/controllers/GameController.h"
 #include "scripts/games.h"
-#include "scripts/cricketRules.h"
-#include "scripts/crickScript.h"
-#include "scripts/matchFigures.h"
-#include "scripts/matchStats.h"
-#include "scripts/pVpScript.h"
-#include "scripts/practiceGameScript.h"
+#include "scripts/rules/cricketRules.h"
+#include "scripts/controllers/crickScript.h"
+#include "scripts/controllers/matchFigures.h"
+#include "scripts/controllers/matchStats.h"
+#include "scripts/controllers/pVpScript.h"
+#include "scripts/controllers/practiceGameScript.h"
 #include "tests/harness.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "scenes/board.h"
 #include "scenes/stage.h"
-#include "scripts/practiceGameScript.h"
+#include "scripts/controllers/practiceGameScript.h"
 #include "tests/harness.h"
 
 namespace {

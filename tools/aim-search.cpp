@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "scripts/hitTable.h"
+#include "scripts/rules/hitTable.h"
 #include "tests/harness.h"
 
 int main(int argc, char** argv) {

@@ -30,8 +30,8 @@
 
 #include "scenes/board.h"
 #include "scenes/stage.h"
-#include "scripts/crickVbotScript.h"
-#include "scripts/pVbScript.h"
+#include "scripts/controllers/crickVbotScript.h"
+#include "scripts/controllers/pVbScript.h"
 #include "tests/harness.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "engine/random.h"
 #include "engine/text.h"
 #include "scenes/scenes.h"
-#include "scripts/GameController.h"
+#include "scripts/controllers/GameController.h"
 #include "scripts/games.h"
-#include "scripts/hitTable.h"
+#include "scripts/rules/hitTable.h"
 
 namespace fuzz {
 

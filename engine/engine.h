@@ -92,6 +92,8 @@ class Engine {
   bool OpenUrl(std::string_view url);
   std::function<void(const std::string&)> urlOpener;
   void Quit() { quitRequested_ = true; }
+  // A quit the platform cannot carry out (a browser's tab stays open) is over: the game goes on.
+  void CancelQuit() { quitRequested_ = false; }
   bool quitRequested() const { return quitRequested_; }
 
   void RecordSound(const Clip& clip, float volume);

@@ -41,8 +41,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // The next queued page event: 0 none, 1 back, 2 text, 3 key, 4 the page was hidden, 5 the
-  // WebGL context was restored; text and key names are written to `text` as UTF-8 (at most
-  // size - 1 bytes, never a cut character).
+  // WebGL context was restored, 6 a redraw, 7 the closing screen touched; text and key names
+  // are written to `text` as UTF-8 (at most size - 1 bytes, never a cut character).
   darts_web_take_event: function (text, size) {
     var page = Module.darts;
     var e = page && page.takeEvent();

@@ -332,8 +332,8 @@
       return bytes;
     },
 
-    // After Exit -> Yes: a closing screen; a touch on it starts the game again at its welcome
-    // screen (from the files the browser keeps, with the settings as they were saved).
+    // After Exit -> Yes: a closing screen (a tab cannot close itself; the game waits behind
+    // it); a touch on it starts the game again at its welcome screen, with nothing reloaded.
     closed: function () {
       console.info('darts: closed');
       keepAwake(false);
@@ -343,7 +343,13 @@
         if (!e.isTrusted) return;
         message.removeEventListener('pointerup', again);
         console.info('darts: starting again');
-        location.reload();
+        finished = false;
+        message.hidden = true;
+        canvas.hidden = false;
+        resumeAudio();
+        armBack();
+        queue.push({ kind: 7 });
+        if (Module.resumeMainLoop) Module.resumeMainLoop();
       }
       message.addEventListener('pointerup', again);
     },

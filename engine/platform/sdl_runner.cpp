@@ -175,6 +175,12 @@ class WindowedRun {
 #ifdef __EMSCRIPTEN__
     WebPoll(next, &events_);
     if (WebTakeRedraw()) renderer_->Redraw();
+    // After Exit the closing screen was touched: the game goes on at its first screen.
+    if (WebTakeAgain()) {
+      e.CancelQuit();
+      e.LoadSceneNow(game_.firstScene);
+      renderer_->Redraw();
+    }
     // The browser took the WebGL context away and gave it back: every object of the old one is
     // gone, so the renderer is made anew (its meshes, textures, the GUI's atlas and the
     // painted pictures go to the GPU again as they are drawn; a new renderer draws its first
@@ -479,11 +485,10 @@ int RunWindowed(const Options& options, const Game& game) {
   }
   emscripten_set_main_loop_arg(
       [](void* p) {
-        auto* r = static_cast<WindowedRun*>(p);
-        if (!r->Step()) {
-          emscripten_cancel_main_loop();
-          r->Finish();
-          delete r;
+        // A tab cannot close itself: after Exit the loop waits behind the page's closing
+        // screen, whose touch resumes it (the next Step starts the game again).
+        if (!static_cast<WindowedRun*>(p)->Step()) {
+          emscripten_pause_main_loop();
           WebClosed();
         }
       },

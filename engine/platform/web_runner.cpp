@@ -38,12 +38,14 @@ int darts_web_glyph(const char* text, float pixelHeight, int cell, unsigned char
 bool fontAsked = false;
 
 // What darts_web_take_event returns.
-enum PageEvent { kNone = 0, kBack = 1, kText = 2, kKey = 3, kHidden = 4, kGlRestored = 5, kRedraw = 6 };
+enum PageEvent { kNone = 0, kBack = 1, kText = 2, kKey = 3, kHidden = 4, kGlRestored = 5, kRedraw = 6, kAgain = 7 };
 
 // The page's WebGL context came back after it was lost; the renderer is to be made anew.
 bool glRestored = false;
 // Whether the page asked for the next frame to be drawn whatever it shows.
 bool redraw = false;
+// The closing screen was touched: the game starts again.
+bool again = false;
 
 }  // namespace
 
@@ -111,8 +113,8 @@ void WebPoll(double t, std::vector<Event>* events) {
     if (kind == kNone) break;
     Event e;
     e.time = t;
-    if (kind == kGlRestored || kind == kRedraw) {
-      (kind == kGlRestored ? glRestored : redraw) = true;
+    if (kind == kGlRestored || kind == kRedraw || kind == kAgain) {
+      (kind == kGlRestored ? glRestored : kind == kRedraw ? redraw : again) = true;
       continue;
     }
     if (kind == kBack) {
@@ -151,6 +153,12 @@ void WebFrameDone(Engine& engine, double seconds, double idle) {
 bool WebTakeRedraw() {
   const bool asked = redraw;
   redraw = false;
+  return asked;
+}
+
+bool WebTakeAgain() {
+  const bool asked = again;
+  again = false;
   return asked;
 }
 

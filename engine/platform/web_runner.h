@@ -59,8 +59,10 @@ void WebFrameDone(Engine& engine, double seconds, double idle);
 // tried yet); false where the browser has none or refuses to make one.
 bool WebHasSound();
 
-// The game quit: the page shows its closing screen.
+// The game quit: the page shows its closing screen (the tab stays open), and a touch on it
+// starts the game again: WebTakeAgain tells that it was touched since the last call.
 void WebClosed();
+bool WebTakeAgain();
 
 // The game could not start (no WebGL 2 context, ...): the page says so.
 void WebFailed(int exitCode);

@@ -173,8 +173,15 @@ test('after Exit and Yes, a touch brings the welcome screen back', LIMIT, () => 
   const mark = p.mark();
   await p.page.touchscreen.tap(200, 450);
   await p.waitFor('darts: starting again', { from: mark });
-  await p.waitFor('scene: welcome', { from: mark, timeout: 20000 });
-  await p.waitFor(/^frame 1 /, { from: mark });
+  await p.frames(10);
+  assert.equal(await p.page.evaluate(() => document.getElementById('message').hidden), true);
+  assert.equal(p.since(mark).filter((l) => /^frame 1 /.test(l.text)).length, 0, 'nothing reloaded');
+  await p.screenshot('started-again.png');
+  // The welcome screen takes taps again, and its music plays.
+  await p.page.waitForTimeout(400);
+  await p.tapRef(REF.welcome.play);
+  await p.waitFor('*** Play ***', { from: mark });
+  assert.ok(await p.soundPeak() > 0.02, 'sound after the touch');
 }));
 
 // The points of a hit line of practice x01.

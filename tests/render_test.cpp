@@ -2,6 +2,7 @@
 // back: what is drawn lands where the camera's own projection says, in the right colours.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -544,7 +545,8 @@ TEST(OffscreenScreenshot, WritesTheFrameAsPngTopRowFirst) {
   engine.Register("look", BuildLook);
   engine.LoadSceneNow("look");
   engine.Frame(1.0 / 60, {});
-  const std::string path = (std::filesystem::temp_directory_path() / "darts_render_test.png").string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("darts_render_test_" + std::to_string(::getpid()) + ".png")).string();
   ASSERT_TRUE(eng::OffscreenScreenshot(engine, path));
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
@@ -562,8 +564,10 @@ TEST(OffscreenScreenshot, WritesTheFrameAsPngTopRowFirst) {
 
 // A screenshot that cannot be written (a full disk) fails the run, with the reason.
 TEST(OffscreenScreenshot, AFullDiskFailsTheRun) {
+  // Names of this process's own, so that two test runs at once do not read each other's files.
   const auto tmp = std::filesystem::temp_directory_path();
-  const std::string err = (tmp / "darts_render_full.txt").string(), settings = (tmp / "darts_render_full.set").string();
+  const std::string stem = "darts_render_full_" + std::to_string(::getpid());
+  const std::string err = (tmp / (stem + ".txt")).string(), settings = (tmp / (stem + ".set")).string();
   const std::string cmd = "timeout 60 " + std::string(DARTS_BINARY) + " --headless --settings " + settings +
                           " --quit-after 0.2 --screenshot /dev/full 2> " + err;
   const int raw = std::system(cmd.c_str());

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "scripts/controllers/GameController.h"
-#include "scripts/rules/cricketRules.h"
 #include "scripts/controllers/crickVbotScript.h"
+#include "scripts/rules/cricketRules.h"
 #include "tests/harness.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "scenes/stage.h"
 #include "scripts/controllers/crickScript.h"
 #include "scripts/controllers/crickVbotScript.h"
-#include "scripts/layout.h"
 #include "scripts/controllers/mainMenuScript.h"
+#include "scripts/layout.h"
 
 namespace game {
 

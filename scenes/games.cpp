@@ -6,12 +6,12 @@
 #include "scenes/scenes.h"
 #include "scripts/controllers/crickScript.h"
 #include "scripts/controllers/crickVbotScript.h"
-#include "scripts/match/dartRules.h"
-#include "scripts/layout.h"
 #include "scripts/controllers/pVbScript.h"
 #include "scripts/controllers/pVpScript.h"
 #include "scripts/controllers/practiceGameScript.h"
 #include "scripts/controllers/selectGameScript.h"
+#include "scripts/layout.h"
+#include "scripts/match/dartRules.h"
 
 namespace games {
 
@@ -29,20 +29,20 @@ using namespace games::dart;
 using M = Mode;
 
 const Game kGames[] = {
-    {kX01, {M::Practice}, "practiceGame", practiceGameScript::kRules.restartScene, game::BuildPracticeGame, "mainGame",
+    {kX01, {M::Practice}, 1, "practiceGame", practiceGameScript::kRules.restartScene, game::BuildPracticeGame, "mainGame",
      Rules<&Dart::obj>(LowerScore<&Dart::obj>, &HitRow::x01Message, Score<&Dart::obj>),
      NumbersOf<practiceGameScript>},
-    {kX01, {M::PvP}, "pVp", pVpScript::kRules.restartScene, game::BuildPvP, "mainGamePvP",
+    {kX01, {M::PvP}, 2, "pVp", pVpScript::kRules.restartScene, game::BuildPvP, "mainGamePvP",
      Rules<&Dart::pvpObj>(LowerSideScore<&Dart::pvpObj>, &HitRow::x01Message, SideScore<&Dart::pvpObj>, "dadadad...",
                           "oooooooooooooo"),
      NumbersOf<pVpScript>},
-    {kX01, {M::PvB}, "pVb", pVbScript::kRules.restartScene, game::BuildPvB, "mainGamePvB",
+    {kX01, {M::PvB}, 2, "pVb", pVbScript::kRules.restartScene, game::BuildPvB, "mainGamePvB",
      Rules<&Dart::pvbObj>(LowerSideScore<&Dart::pvbObj>, &HitRow::x01Message, SideScore<&Dart::pvbObj>),
      NumbersOf<pVbScript>},
     // Practice Cricket is played as a two-sided Cricket match.
-    {kCricket, {M::Practice, M::PvP}, "cricket", crickScript::kRules.restartScene, game::BuildCricket, "mainGameCric",
+    {kCricket, {M::Practice, M::PvP}, 2, "cricket", crickScript::kRules.restartScene, game::BuildCricket, "mainGameCric",
      Rules<&Dart::cricObj>(AddMarks<&Dart::cricObj>, &HitRow::cricketMessage, NoScore), NumbersOf<crickScript>},
-    {kCricket, {M::PvB}, "cricVbot", crickVbotScript::kRules.restartScene, game::BuildCricVbot, "mainGameCricBot",
+    {kCricket, {M::PvB}, 2, "cricVbot", crickVbotScript::kRules.restartScene, game::BuildCricVbot, "mainGameCricBot",
      Rules<&Dart::cricVbotObj>(AddMarks<&Dart::cricVbotObj>, &HitRow::cricketBotMessage, NoScore),
      NumbersOf<crickVbotScript>},
 };

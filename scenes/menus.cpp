@@ -2,20 +2,20 @@
 // and the result screen.
 #include "engine/audio.h"
 #include "engine/text.h"
-#include "scenes/links.h"
 #include "scenes/art.h"
+#include "scenes/links.h"
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
-#include "scripts/layout.h"
-#include "scripts/games.h"
 #include "scripts/controllers/getNamesScript.h"
 #include "scripts/controllers/loadingAnimation.h"
 #include "scripts/controllers/mainMenuScript.h"
-#include "scripts/controllers/selectGameScript.h"
-#include "scripts/texts.h"
-#include "scripts/controllers/welcomeScript.h"
 #include "scripts/controllers/matchHistory.h"
+#include "scripts/controllers/selectGameScript.h"
+#include "scripts/controllers/welcomeScript.h"
 #include "scripts/controllers/winScript.h"
+#include "scripts/games.h"
+#include "scripts/layout.h"
+#include "scripts/texts.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include "scenes/art.h"
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
-#include "scripts/layout.h"
 #include "scripts/controllers/matchStats.h"
 #include "scripts/controllers/practiceGameScript.h"
+#include "scripts/layout.h"
 
 namespace game {
 

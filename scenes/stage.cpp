@@ -17,10 +17,10 @@
 #include "scripts/controllers/Dart.h"
 #include "scripts/controllers/GameController.h"
 #include "scripts/controllers/dartCallouts.h"
-#include "scripts/layout.h"
 #include "scripts/controllers/matchStats.h"
 #include "scripts/controllers/pauseOverlay.h"
 #include "scripts/controllers/throwCoach.h"
+#include "scripts/layout.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include "scenes/scenes.h"
 #include "scenes/stage.h"
 #include "scripts/controllers/GameController.h"
-#include "scripts/layout.h"
 #include "scripts/controllers/pVbScript.h"
 #include "scripts/controllers/pVpScript.h"
+#include "scripts/layout.h"
 
 namespace game {
 

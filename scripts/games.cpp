@@ -1,8 +1,8 @@
 #include "scripts/games.h"
 
 #include "engine/engine.h"
-#include "scripts/layout.h"
 #include "scripts/controllers/mainMenuScript.h"
+#include "scripts/layout.h"
 
 namespace games {
 

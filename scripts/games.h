@@ -104,6 +104,7 @@ struct Numbers {
 struct Game {
   Kind kind;
   Modes modes;                          // the modes it is played in
+  int sides;                            // 1: a game of one player (Solo), 2: a match
   const char* scene;                    // as the selection loads it ("pVp")
   const char* restartScene;             // as a restart loads it ("pvp"; the same scene)
   void (*build)(eng::Scene& scene);

@@ -9,12 +9,12 @@
 #include "scenes/board.h"
 #include "scenes/stage.h"
 #include "scripts/controllers/GameController.h"
-#include "scripts/games.h"
-#include "scripts/layout.h"
 #include "scripts/controllers/dartCallouts.h"
-#include "scripts/rules/hitTable.h"
 #include "scripts/controllers/practiceGameScript.h"
 #include "scripts/controllers/throwCoach.h"
+#include "scripts/games.h"
+#include "scripts/layout.h"
+#include "scripts/rules/hitTable.h"
 #include "tests/harness.h"
 
 namespace {

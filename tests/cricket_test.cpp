@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "scripts/controllers/GameController.h"
-#include "scripts/rules/cricketRules.h"
 #include "scripts/controllers/crickScript.h"
+#include "scripts/rules/cricketRules.h"
 #include "tests/harness.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "scenes/stage.h"
 #include "scripts/controllers/GameController.h"
-#include "scripts/rules/cricketRules.h"
 #include "scripts/controllers/crickVbotScript.h"
+#include "scripts/rules/cricketRules.h"
 #include "tests/harness.h"
 #include "tests/placements.h"
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "engine/text.h"
-#include "scripts/controllers/selectGameScript.h"
 #include "scripts/controllers/getNamesScript.h"
 #include "scripts/controllers/loadingAnimation.h"
+#include "scripts/controllers/selectGameScript.h"
 #include "scripts/controllers/welcomeScript.h"
 #include "scripts/controllers/winScript.h"
 #include "tests/harness.h"

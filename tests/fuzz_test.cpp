@@ -10,6 +10,7 @@
 
 #include "scripts/controllers/GameController.h"
 #include "scripts/controllers/practiceGameScript.h"
+#include "scripts/games.h"
 #include "tests/harness.h"
 #include "tools/fuzzer.h"
 
@@ -33,8 +34,8 @@ TEST_P(Fuzz, RandomGamesWithHostileInputKeepEveryInvariant) {
   // Through the menus by their buttons, and into the play.
   EXPECT_GT(r.framesIn.count("mainMenu"), 0u);
   int64_t inMatch = 0;
-  for (const char* scene : {"practiceGame", "pVp", "pVb", "cricket", "cricVbot"})
-    inMatch += r.framesIn.count(scene) ? r.framesIn.at(scene) : 0;
+  for (const games::Game& g : games::All())
+    inMatch += r.framesIn.count(g.scene) ? r.framesIn.at(g.scene) : 0;
   EXPECT_GT(inMatch, 0);
 }
 

@@ -18,13 +18,13 @@
 #include "scenes/board.h"
 #include "scenes/scenes.h"
 #include "scripts/controllers/GameController.h"
-#include "scripts/rules/cricketRules.h"
-#include "scripts/match/dartThrow.h"
-#include "scripts/games.h"
-#include "scripts/rules/hitTable.h"
-#include "scripts/layout.h"
 #include "scripts/controllers/mainMenuScript.h"
 #include "scripts/controllers/selectGameScript.h"
+#include "scripts/games.h"
+#include "scripts/layout.h"
+#include "scripts/match/dartThrow.h"
+#include "scripts/rules/cricketRules.h"
+#include "scripts/rules/hitTable.h"
 
 namespace test {
 

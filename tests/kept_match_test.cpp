@@ -13,9 +13,9 @@
 #include "engine/record.h"
 #include "scripts/controllers/GameController.h"
 #include "scripts/controllers/crickVbotScript.h"
-#include "scripts/match/keptMatch.h"
 #include "scripts/controllers/matchStats.h"
 #include "scripts/controllers/pVpScript.h"
+#include "scripts/match/keptMatch.h"
 #include "tests/harness.h"
 
 namespace {

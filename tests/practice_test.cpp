@@ -7,8 +7,8 @@
 #include <map>
 
 #include "scenes/stage.h"
-#include "scripts/rules/hitTable.h"
 #include "scripts/controllers/practiceGameScript.h"
+#include "scripts/rules/hitTable.h"
 #include "tests/harness.h"
 
 namespace {

@@ -4,14 +4,14 @@
 
 #include "scripts/controllers/Dart.h"
 #include "scripts/controllers/GameController.h"
-#include "scripts/rules/cricketRules.h"
 #include "scripts/controllers/crickScript.h"
 #include "scripts/controllers/crickVbotScript.h"
-#include "scripts/games.h"
-#include "scripts/layout.h"
 #include "scripts/controllers/pVbScript.h"
 #include "scripts/controllers/pVpScript.h"
 #include "scripts/controllers/practiceGameScript.h"
+#include "scripts/games.h"
+#include "scripts/layout.h"
+#include "scripts/rules/cricketRules.h"
 #include "scripts/rules/x01Rules.h"
 #include "tests/harness.h"
 

@@ -7,13 +7,13 @@
 
 #include "engine/text.h"
 #include "scripts/controllers/GameController.h"
-#include "scripts/games.h"
-#include "scripts/rules/cricketRules.h"
 #include "scripts/controllers/crickScript.h"
 #include "scripts/controllers/matchFigures.h"
 #include "scripts/controllers/matchStats.h"
 #include "scripts/controllers/pVpScript.h"
 #include "scripts/controllers/practiceGameScript.h"
+#include "scripts/games.h"
+#include "scripts/rules/cricketRules.h"
 #include "tests/harness.h"
 
 namespace {
@@ -61,7 +61,7 @@ TEST(Figures, EveryGameShowsThem) {
     eng::Object* side1 = g.Find("side1Figures");
     ASSERT_NE(side1, nullptr) << game.scene;
     EXPECT_FALSE(side1->Get<eng::UiText>()->text.empty()) << game.scene;
-    const bool twoSides = game.scene != std::string("practiceGame");
+    const bool twoSides = game.sides == 2;
     EXPECT_EQ(g.Find("side2Figures") != nullptr, twoSides) << game.scene;
     EXPECT_EQ(g.Find("checkoutText") != nullptr, game.kind == games::kX01) << game.scene;
   }

@@ -6,12 +6,12 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "scripts/controllers/dartCallouts.h"
-#include "scripts/match/dartRules.h"
-#include "scripts/games.h"
-#include "scripts/rules/hitTable.h"
-#include "scripts/match/keptMatch.h"
 #include "scripts/controllers/mainMenuScript.h"
 #include "scripts/controllers/matchStats.h"
+#include "scripts/games.h"
+#include "scripts/match/dartRules.h"
+#include "scripts/match/keptMatch.h"
+#include "scripts/rules/hitTable.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "scripts/rules/botAim.h"
 #include "scripts/match/cricketMatch.h"
+#include "scripts/rules/botAim.h"
 
 class crickVbotScript : public CricketMatch<BotMatch<crickVbotScript>> {
  public:

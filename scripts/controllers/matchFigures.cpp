@@ -1,7 +1,7 @@
 #include "scripts/controllers/matchFigures.h"
 
-#include "scripts/rules/checkout.h"
 #include "scripts/controllers/matchStats.h"
+#include "scripts/rules/checkout.h"
 #include "scripts/texts.h"
 
 using texts::T;

@@ -6,8 +6,8 @@
 
 #include "engine/engine.h"
 #include "engine/record.h"
-#include "scripts/games.h"
 #include "scripts/controllers/matchStats.h"
+#include "scripts/games.h"
 #include "scripts/texts.h"
 
 namespace history {

@@ -6,9 +6,9 @@
 
 #include "engine/engine.h"
 #include "scripts/controllers/dartCallouts.h"
+#include "scripts/controllers/selectGameScript.h"
 #include "scripts/games.h"
 #include "scripts/rules/hitTable.h"
-#include "scripts/controllers/selectGameScript.h"
 #include "scripts/rules/x01Rules.h"
 
 namespace stats {

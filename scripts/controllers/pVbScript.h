@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "engine/text.h"
-#include "scripts/rules/botAim.h"
 #include "scripts/match/match.h"
 #include "scripts/match/x01Match.h"
+#include "scripts/rules/botAim.h"
 
 class pVbScript : public X01Match<BotMatch<pVbScript>> {
  public:

@@ -1,8 +1,8 @@
 #include "scripts/controllers/practiceGameScript.h"
 
 #include "scripts/controllers/selectGameScript.h"
-#include "scripts/rules/x01Rules.h"
 #include "scripts/layout.h"
+#include "scripts/rules/x01Rules.h"
 
 void practiceGameScript::SetStartScore() {
   score = x01::StartScore(selectGameScript::is301, selectGameScript::is501, score);

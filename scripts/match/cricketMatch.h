@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "scripts/rules/cricketRules.h"
 #include "scripts/layout.h"
 #include "scripts/match/match.h"
+#include "scripts/rules/cricketRules.h"
 
 template <class Base>
 class CricketMatch : public Base {

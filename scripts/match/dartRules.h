@@ -9,8 +9,8 @@
 #include "engine/engine.h"
 #include "scripts/controllers/Dart.h"
 #include "scripts/controllers/GameController.h"
-#include "scripts/rules/cricketRules.h"
 #include "scripts/games.h"
+#include "scripts/rules/cricketRules.h"
 
 namespace games::dart {
 

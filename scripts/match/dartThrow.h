@@ -25,9 +25,9 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "scripts/controllers/GameController.h"
-#include "scripts/match/keptMatch.h"
 #include "scripts/controllers/pauseOverlay.h"
 #include "scripts/controllers/throwCoach.h"
+#include "scripts/match/keptMatch.h"
 
 // Where a picked-up dart hangs: 15 and 170 reference pixels right of and above the finger,
 // scaled to the screen as the GUI is; in screen pixels.

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "scripts/games.h"
 #include "scripts/controllers/matchStats.h"
+#include "scripts/games.h"
 
 namespace keptMatch {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "engine/text.h"
-#include "scripts/match/dartThrow.h"
 #include "scripts/layout.h"
+#include "scripts/match/dartThrow.h"
 #include "scripts/texts.h"
 
 template <class Self>

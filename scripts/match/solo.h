@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "scripts/match/dartThrow.h"
 #include "scripts/layout.h"
+#include "scripts/match/dartThrow.h"
 
 template <class Self>
 class Solo : public DartThrow<Self> {

@@ -1,11 +1,14 @@
 // The page around the game (index.html): loads darts.js and darts.wasm with a progress bar,
 // says clearly when the browser cannot run the game, and gives the game what SDL does not:
 // sound that starts at the first touch, the phone's back gesture, the on-screen keyboard, the
-// closing screen. The game reaches this file through Module.darts (see darts-library.js).
+// closing screen, a screen kept awake in a game, silence and a paused game while the page is
+// hidden, a WebGL context that comes back. The game reaches this file through Module.darts
+// (see darts-library.js).
 //
 // Console lines: the game's own log on console.log, exactly as the game writes it; the game's
-// standard error on console.warn; the page's own lines start with "darts:", "audio:" or
-// "frame", on console.info, console.debug or console.error.
+// standard error on console.warn; the page's own lines start with "darts:", "audio:", "scene:",
+// "glyph:" (a character drawn by the browser for the game) or "frame", on console.info,
+// console.debug or console.error.
 'use strict';
 
 (function () {

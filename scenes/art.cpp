@@ -264,20 +264,6 @@ void Backdrop(Canvas& c, const Light& light) {
 }
 
 
-// Faint rays from a point: the stage light behind a title or a trophy (on opaque ground).
-void Rays(Canvas& c, Vec2 center, float length, int count, Color color, float turn = 0) {
-  const int W = c.width();
-  std::vector<float> cov(static_cast<size_t>(W));
-  RayFade fade(color, length);
-  int ya = std::max(c.rowBegin(), int(center.y - length)), yb = std::min(c.rowEnd(), int(center.y + length) + 1);
-  Spans spans;
-  const std::vector<Vec2> edges = RayEdges(count, turn);
-  for (int y = ya; y < yb; ++y) {
-    RayRow(cov, W, float(y) + 0.5f, center, edges, turn, spans);
-    fade.Row(c.Row(y), cov, spans, center, float(y) + 0.5f - center.y);
-  }
-}
-
 // Text in the game's display look: gold capitals, a dark outline and a soft shadow.
 TextLook DisplayLook(float cap, Color top = pal::kGoldLight, Color bottom = pal::kGold) {
   TextLook t;

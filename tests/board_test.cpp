@@ -354,8 +354,12 @@ TEST(DartMesh, PointsAlongMinusZFromItsTip) {
   bool ring = false;
   for (const auto& v : landed.vertices) {
     const float z = v.position.z, r = glm::length(glm::vec2(v.position));
-    if (z > 0.081f) EXPECT_LT(v.color >> 24, 128u) << "the shaft and flights at " << z;
-    if (z > 0.001f && z < 0.075f && r < 0.004f) EXPECT_EQ(v.color >> 24, 255u) << "the barrel at " << z;
+    if (z > 0.081f) {
+      EXPECT_LT(v.color >> 24, 128u) << "the shaft and flights at " << z;
+    }
+    if (z > 0.001f && z < 0.075f && r < 0.004f) {
+      EXPECT_EQ(v.color >> 24, 255u) << "the barrel at " << z;
+    }
     ring |= v.color == eng::Rgba(255, 255, 255) && z < 0.005f && r > 0.003f && r < 0.005f;
   }
   EXPECT_TRUE(ring);

@@ -94,7 +94,7 @@ TEST(CalloutNames, CricketSaysWhatADartCountsFor) {
       {nullptr, 0, "MISS", "NO MARK", 0, S::Miss},
   };
   for (const Case& c : cases) {
-    DartResult d{.row = c.region ? FindHitRow(c.region) : nullptr, .dartOfTurn = 1, .cricket = true};
+    DartResult d{.row = c.region ? FindHitRow(c.region) : nullptr, .dartOfTurn = 1, .cricket = true, .score = {}, .marks = {}};
     if (d.row && d.row->counter) d.marks = c.marksAfter;
     const auto lines = dartCallouts::CricketLines(d);
     const std::string what = std::string(c.region ? c.region : "miss") + " to " + std::to_string(c.marksAfter);

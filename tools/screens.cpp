@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
       {"celebrate", "practiceGame",
        [](eng::Engine& e, int, int) {
          for (int32_t dart = 1; dart <= 3; ++dart)
-           dartCallouts::Resolved({.row = FindHitRow("T20"), .dartOfTurn = dart, .score = 301 - 60 * dart});
+           dartCallouts::Resolved({.row = FindHitRow("T20"), .dartOfTurn = dart, .score = 301 - 60 * dart, .marks = {}});
          Frames(e, 20);
        }},
       {"paused", "practiceGame", [](eng::Engine& e, int, int) { Tap(e, layout::practice::kPauseButton); }},
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
       if (name.rfind("win-", 0) == 0) {
         engine.settings.SetInt("winOrLose", name.back() - '0');
         // A game of 301 just played, as its figures show it on the card.
-        stats::Game played{.cricket = false, .sides = name == "win-3" ? 1 : 2, .start = 301};
+        stats::Game played{.cricket = false, .sides = name == "win-3" ? 1 : 2, .start = 301, .turns = {}};
         played.turns[0] = {{60, 20, 20}, {60, 60, 1}, {19, 5, 1}, {20, 20, 15}};
         played.turns[1] = {{20, 5, 1}, {60, 20, 5}, {3, 19, 20}};
         if (name == "win-2") std::swap(played.turns[0], played.turns[1]), played.turns[1].push_back({60, 0, 15});

@@ -62,7 +62,7 @@ std::optional<Game> ParseLine(std::string_view line) {
 
 // The field of the i-th game (from 0): "g001" ..., in the order the record lists its fields.
 std::string FieldName(size_t i) {
-  char name[8];
+  char name[24];
   std::snprintf(name, sizeof name, "g%03zu", i + 1);
   return name;
 }

@@ -68,10 +68,23 @@
   // attributes (no alpha, depth, no stencil, multisampled where affordable) and size (its CSS pixels times the
   // device pixel ratio, rounded down), which the browser answers with this one.
   var pictureEarly = true;  // whether the canvas shows a first picture while the code loads
+  // The drawing buffer has at most two pixels to a CSS pixel: a phone's 2.625 (a 1081 x 2401
+  // canvas) fills 1.7 times the pixels of 2 for text and a board that look the same at arm's
+  // length, and a slow phone's frames kept up only at 2 (bench/web_frames.mjs: aiming at 4x
+  // CPU, frames a median 33 ms apart at 2.625, 17 ms at 2, as the anchor's). SDL and this page
+  // size the canvas by the ratio they read here.
+  var MAX_PIXEL_RATIO = 2;
+  var ratio = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+              Object.getOwnPropertyDescriptor(Object.getPrototypeOf(window), 'devicePixelRatio');
+  if (ratio && ratio.get && ratio.configurable !== false) {
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      get: function () { return Math.min(ratio.get.call(window) || 1, MAX_PIXEL_RATIO); },
+    });
+  }
   // Multisampling only where a pixel is large enough for its stairs to show: at two device
-  // pixels to a CSS pixel and more (a phone's screen) the edges are already fine, and four
-  // samples a pixel at a phone's full resolution cost more than the frame has (a 1081 x 2401
-  // canvas at 4x CPU: frames 83 ms apart at p95 with them, within the anchor's without).
+  // pixels to a CSS pixel the edges are already fine, and four samples a pixel cost a phone
+  // more than the frame has.
   var multisampled = (window.devicePixelRatio || 1) < 2;
   function startWebGL2() {
     try {

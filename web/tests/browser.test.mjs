@@ -70,7 +70,8 @@ test('the game loads and its sound starts with the first touch', LIMIT, () => wi
     return { loading: document.getElementById('loading').hidden, w: c.width, h: c.height, scrolled: scrollX + scrollY };
   });
   assert.equal(page.loading, true, 'the loading bar is gone');
-  assert.deepEqual([page.w, page.h], [Math.floor(412 * 2.625), Math.floor(915 * 2.625)], 'canvas at devicePixelRatio');
+  // The phone's 2.625 device pixels to a CSS pixel, drawn at 2 (the page's cap).
+  assert.deepEqual([page.w, page.h], [412 * 2, 915 * 2], 'canvas at devicePixelRatio, at most 2');
   assert.equal(page.scrolled, 0);
 }));
 
@@ -131,7 +132,7 @@ test('a new size reaches the game: taps land on the buttons where they are drawn
     await p.page.setViewportSize({ width: 360, height: 740 });
     await p.page.waitForTimeout(300);
     const size = await p.page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
-    assert.deepEqual(size, [Math.floor(360 * 2.625), Math.floor(740 * 2.625)]);
+    assert.deepEqual(size, [360 * 2, 740 * 2]);
     await p.tapRef(REF.welcome.play);
     await p.waitFor('*** Play ***');
   }));

@@ -151,7 +151,7 @@ test('the canvas keeps clear of a cut-out: the safe-area insets pad it, and taps
                background: getComputedStyle(document.body).backgroundColor };
     });
     assert.deepEqual([page.top, page.left, page.width, page.height], [48, 0, 412, 915 - 48 - 34]);
-    assert.deepEqual(page.pixels, [Math.floor(412 * 2.625), Math.floor(833 * 2.625)], 'the game draws at the padded size');
+    assert.deepEqual(page.pixels, [412 * 2, 833 * 2], 'the game draws at the padded size (two pixels a CSS pixel)');
     assert.equal(page.background, 'rgb(10, 20, 38)', 'the page\'s colour fills the insets');
     await p.screenshot('safe-area.png');
     // The play button, in the padded canvas's reference layout.

@@ -229,5 +229,9 @@ ${[['1081 x 2401 (2.625)', frames], ['412 x 915 (1)', frames1]].map(([c, f]) =>
 The work is measured inside the page (performance counter around one display frame); WebGL's
 own drawing runs in Chromium's GPU process and shows only in the frame interval.
 `;
-writeFileSync(path.join(repo, 'bench/web-results.md'), md);
+// The section bench/web_frames.mjs keeps in the same file stays as it is.
+const resultsFile = path.join(repo, 'bench/web-results.md');
+let kept = '';
+try { const old = readFileSync(resultsFile, 'utf8'); const at = old.indexOf('## Frames a player sees'); if (at >= 0) kept = '\n' + old.slice(at); } catch { /* a first run */ }
+writeFileSync(resultsFile, md + kept);
 console.log(md);

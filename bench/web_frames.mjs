@@ -14,9 +14,11 @@
 //   - a touch's time stamp to the end of the next animation frame's callbacks (the frame that
 //     shows it), at 1x CPU;
 //   - frame-to-frame intervals from the animation frames' own time stamps, and long tasks
-//     (PerformanceObserver), while a dart is held and dragged, and through a practice match
-//     (three darts thrown, the hand-over, the pause overlay), at 4x CPU, at 1081 x 2401 and
-//     412 x 915.
+//     (PerformanceObserver), while a dart is held and dragged (4x CPU), and through whole
+//     matches (1x and 4x CPU), at 1081 x 2401 and 412 x 915: a two-player 301 down to the
+//     result screen (the 1 s hand-overs, the pause overlay on the way), and a turn against the
+//     bot (the bot's turn, the hand-overs); the anchor's column for the matches is the anchor
+//     through 20 s of a tap a second.
 //
 // OTHER_SITE: a second build (a folder like build/web) measured beside this one, e.g. a copy of
 // main before a change.
@@ -24,7 +26,7 @@ import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { serve } from '../web/serve.mjs';
-import { REF, findChromium, launch, repo, site } from '../web/tests/harness.mjs';
+import { HIT, REF, findChromium, launch, repo, site } from '../web/tests/harness.mjs';
 import { Phone } from '../web/tests/harness.mjs';
 
 const rounds = Number(process.argv[2]) || 2;
@@ -150,6 +152,103 @@ async function touches(p, n = 10) {
 const mark = (p) => p.page.evaluate(() => [window.__frames.stamps.length, window.__frames.longTasks.length]);
 const since = (p, [s, l]) => p.page.evaluate(([s, l]) => ({ stamps: window.__frames.stamps.slice(s), drawn: window.__frames.drawn.slice(s), longTasks: window.__frames.longTasks.slice(l) }), [s, l]);
 
+// A dart thrown from a finger at CSS (x, y): a rest there, a flick 5 pixels up, the lift 17 ms
+// later; the hit line, or null when none came (a slow page may miss the board).
+async function throwAt(p, [x, y]) {
+  const m = p.mark();
+  await p.touchDown(x, y);
+  await p.flickUp(x, y, 5, 1, 17);
+  const hit = await p.waitFor(HIT, { from: m, timeout: 8000 }).catch(() => null);
+  await p.page.waitForTimeout(300);
+  return hit && hit.text;
+}
+
+// The treble 20's and the 1's fingers on a 412 x 915 page's match screens (CSS pixels: the
+// practice screen's treble 20, tools/aim-search; the third dart of a two-player turn has an
+// impulse of its own and leaves from a little lower; the 1 beside the treble by the board's
+// scale).
+const T20 = [198.3, 493.9], T20_THIRD = [198.3, 498.0], ONE = [232.8, 473.3];
+
+// Whole matches, each on a page of its own: the time stamps and long tasks from the match
+// screen's first frame to its end, and what was reached.
+//   - two players, 301: the first player's three treble 20s, the 1 s hand-over, the second
+//     player's three darts, the hand-over back, the first player's two treble 20s and a 1 down
+//     to zero, the result screen shown 3 s; on the way, the pause overlay and back;
+//   - against the bot, 301: the player's three darts, the bot's turn, the hand-over back.
+async function match(browser, url, config, kind) {
+  const p = await open(browser, url, config);
+  try {
+    await p.page.waitForTimeout(3000);
+    if (kind === 'pvp') {
+      await p.tapRef(REF.welcome.play);
+      await p.waitFor('scene: mainMenu');
+      await p.tapRef(REF.mainMenu.pvp);
+      await p.waitFor('scene: getNames');
+      await p.page.waitForTimeout(300);
+      await p.tapRef(REF.getNames.p1);
+      await p.page.waitForTimeout(300);
+      await p.page.keyboard.type('Ann');
+      await p.tapRef(REF.getNames.p2);
+      await p.page.waitForTimeout(300);
+      await p.page.keyboard.type('Bob');
+      await p.page.keyboard.press('Enter');
+      await p.page.waitForTimeout(300);
+      await p.tapRef(REF.getNames.submit);
+      await p.waitFor('scene: selectGame');
+      await p.tapRef(REF.selectGame.x301);
+      await p.waitFor('scene: pVp');
+    } else {
+      await p.startGame('pvb', 'x301', 'pVb');
+    }
+    await p.page.waitForTimeout(1000);
+    const m = await mark(p);
+    const reached = [];
+    const hits = [];
+    const turn = async (aims) => { for (const a of aims) hits.push(await throwAt(p, a)); };
+    await turn([T20, T20, kind === 'pvp' ? T20_THIRD : T20]);
+    const handed = p.mark();
+    if (kind === 'pvp') {
+      if (await p.waitFor('***NextTurn***', { from: handed, timeout: 10000 }).then(() => true, () => false)) reached.push('hand-over');
+      await p.page.waitForTimeout(1500);
+      await p.tapRef(REF.practice.pause);
+      if (await p.waitFor('*** Game Paused ***', { timeout: 10000 }).then(() => true, () => false)) reached.push('pause');
+      await p.page.waitForTimeout(1000);
+      await p.tapRef(REF.pause.resume);
+      await p.page.waitForTimeout(1000);
+      await turn([[150, 700], [260, 700], [200, 720]]);  // the second player's: low scores
+      await p.page.waitForTimeout(2500);
+      await turn([T20, T20, ONE]);
+      if (await p.waitFor('scene: win', { from: handed, timeout: 10000 }).then(() => true, () => false)) reached.push('result');
+      await p.page.waitForTimeout(3000);
+    } else {
+      if (await p.waitFor('Ready to hit', { from: handed, timeout: 15000 }).then(() => true, () => false)) reached.push('bot');
+      if (await p.waitFor('2 false 1 true', { from: handed, timeout: 30000 }).then(() => true, () => false)) reached.push('back');
+      await p.page.waitForTimeout(1500);
+    }
+    return { ...(await since(p, m)), reached, hits };
+  } finally {
+    await p.close();
+  }
+}
+
+// The anchor through the same length of time with a tap a second (its matches' column).
+async function anchorMatch(browser, url, config, ms = 20000) {
+  const p = await open(browser, url, config);
+  try {
+    await p.page.waitForTimeout(1000);
+    const m = await mark(p);
+    const [x, y] = p.css(400, 1000);
+    for (const t0 = Date.now(); Date.now() - t0 < ms;) {
+      await p.touchDown(x, y);
+      await p.flickUp(x, y, 5, 1, 17);
+      await p.page.waitForTimeout(900);
+    }
+    return { ...(await since(p, m)), reached: [], hits: [] };
+  } finally {
+    await p.close();
+  }
+}
+
 // One build (or the anchor) through it all at one CPU rate and pixel ratio.
 async function run(browser, pid, url, anchor, { cpu, dsf }) {
   const p = await open(browser, url, { cpu, dsf });
@@ -175,22 +274,6 @@ async function run(browser, pid, url, anchor, { cpu, dsf }) {
     let m = await mark(p);
     await drag(p);
     out.aim = await since(p, m);
-    if (anchor) return out;
-    // A practice match: three darts, the hand-over, the pause overlay and back.
-    m = await mark(p);
-    const [x, y] = p.css(400, 1000);
-    for (let i = 0; i < 3; ++i) {
-      await p.touchDown(x + (i - 1) * 30, y);
-      await p.flickUp(x + (i - 1) * 30, y);
-      await p.page.waitForTimeout(1200);
-    }
-    await p.page.waitForTimeout(1500);
-    await p.tapRef(REF.practice.pause);
-    await p.waitFor('*** Game Paused ***', { timeout: 20000 });
-    await p.page.waitForTimeout(1000);
-    await p.tapRef(REF.pause.resume);
-    await p.page.waitForTimeout(1000);
-    out.match = await since(p, m);
     return out;
   } finally {
     await p.close();
@@ -211,15 +294,26 @@ writeFileSync(path.join(anchorRoot, 'index.html'), ANCHOR);
 const anchorServed = await serve({ root: anchorRoot, host: '127.0.0.1', port: 0 });
 servers.push(anchorServed.server);
 const anchorUrl = anchorServed.url;
-const configs = [{ cpu: 1, dsf: 2.625 }, { cpu: 4, dsf: 2.625 }, { cpu: 4, dsf: 1 }];
+const configs = [{ cpu: 1, dsf: 2.625 }, { cpu: 4, dsf: 2.625 }, { cpu: 4, dsf: 1 }, { cpu: 1, dsf: 1 }];
 const results = {};
+const matches = {};
+const short = (got) => JSON.stringify(got, (k, v) => (Array.isArray(v) && v.length > 8 ? `[${v.length}]` : typeof v === 'number' ? Math.round(v * 1000) / 1000 : v));
+const failed = (e) => ({ error: String(e.message || e).split('\n')[0] });
 for (let r = 0; r < rounds; ++r) {
   for (const config of configs) {
     for (const t of [{ name: 'anchor', url: anchorUrl, anchor: true }, ...targets]) {
       const key = `${t.name}|${config.cpu}|${config.dsf}`;
-      const got = await run(browser, pid, t.url, t.anchor, config).catch((e) => ({ error: String(e.message || e).split('\n')[0] }));
-      (results[key] ??= []).push(got);
-      console.error(`round ${r + 1} ${key}: ${JSON.stringify(got, (k, v) => (Array.isArray(v) && v.length > 8 ? `[${v.length}]` : typeof v === 'number' ? Math.round(v * 1000) / 1000 : v))}`);
+      if (!(config.cpu === 1 && config.dsf === 1)) {
+        const got = await run(browser, pid, t.url, t.anchor, config).catch(failed);
+        (results[key] ??= []).push(got);
+        console.error(`round ${r + 1} ${key}: ${short(got)}`);
+      }
+      for (const kind of ['pvp', 'pvb']) {
+        const got = await (t.anchor ? anchorMatch(browser, t.url, config) : match(browser, t.url, config, kind)).catch(failed);
+        (matches[`${key}|${kind}`] ??= []).push(got);
+        console.error(`round ${r + 1} ${key} ${kind}: ${short(got)}`);
+        if (t.anchor) break;
+      }
     }
   }
 }
@@ -248,18 +342,36 @@ lines.push(row('touch to the end of the next frame, 1x, median / p95 ms', (n) =>
 }));
 for (const dsf of [2.625, 1]) {
   const size = dsf === 1 ? '412 x 915' : '1081 x 2401';
-  for (const [label, part] of [['a dart held and dragged', 'aim'], ['a practice match (3 darts, hand-over, pause)', 'match']]) {
-    lines.push(row(`${label}, 4x, ${size}: interval median / p95 / max ms`, (n) => {
-      const { iv } = pool(`${n}|4|${dsf}`, part);
-      return iv.length ? `${fmt(pct(iv, 0.5))} / ${fmt(pct(iv, 0.95))} / ${fmt(Math.max(...iv))}` : '–';
+  lines.push(row(`a dart held and dragged, 4x, ${size}: interval median / p95 / max ms`, (n) => {
+    const { iv } = pool(`${n}|4|${dsf}`, 'aim');
+    return iv.length ? `${fmt(pct(iv, 0.5))} / ${fmt(pct(iv, 0.95))} / ${fmt(Math.max(...iv))}` : '–';
+  }));
+  lines.push(row(`a dart held and dragged, 4x, ${size}: long tasks (count, longest ms)`, (n) => {
+    const { lt, iv } = pool(`${n}|4|${dsf}`, 'aim');
+    return iv.length ? `${lt.length}, ${fmt(lt.length ? Math.max(...lt) : 0, 0)}` : '–';
+  }));
+}
+// The matches: the anchor's column is its page through 20 s of a tap a second.
+const mall = (key) => (matches[key] || []).filter((x) => !x.error);
+const mpool = (key) => mall(key).reduce((a, x) => ({ iv: a.iv.concat(intervals(x)), lt: a.lt.concat(x.longTasks) }), { iv: [], lt: [] });
+for (const [cpu, dsf] of [[4, 2.625], [4, 1], [1, 2.625], [1, 1]]) {
+  const size = dsf === 1 ? '412 x 915' : '1081 x 2401';
+  for (const [kind, label] of [['pvp', 'two-player 301 (hand-overs, pause, result screen)'], ['pvb', 'against the bot, 301 (a turn each, the hand-overs)']]) {
+    const key = (n) => (n === 'anchor' ? `anchor|${cpu}|${dsf}|pvp` : `${n}|${cpu}|${dsf}|${kind}`);
+    lines.push(row(`${label}, ${cpu}x, ${size}: interval median / p95 / max ms; share > 50 ms`, (n) => {
+      const { iv } = mpool(key(n));
+      return iv.length ? `${fmt(pct(iv, 0.5))} / ${fmt(pct(iv, 0.95))} / ${fmt(Math.max(...iv))}; ${fmt(100 * iv.filter((v) => v > 50).length / iv.length, 0)} %` : '–';
     }));
-    lines.push(row(`${label}, 4x, ${size}: long tasks (count, longest ms)`, (n) => {
-      const { lt, iv } = pool(`${n}|4|${dsf}`, part);
-      return iv.length ? `${lt.length}, ${fmt(lt.length ? Math.max(...lt) : 0, 0)}` : '–';
+    lines.push(row(`${label}, ${cpu}x, ${size}: long tasks (count, longest ms); reached`, (n) => {
+      const runs = mall(key(n));
+      const { lt, iv } = mpool(key(n));
+      if (!iv.length) return '–';
+      const reached = n === 'anchor' ? '' : `; ${runs.map((x) => x.reached.join('+') || 'nothing').join(', ')}`;
+      return `${lt.length}, ${fmt(lt.length ? Math.max(...lt) : 0, 0)}${reached}`;
     }));
   }
 }
-const errors = Object.entries(results).flatMap(([k, xs]) => xs.filter((x) => x.error).map((x) => `${k}: ${x.error}`));
+const errors = [...Object.entries(results), ...Object.entries(matches)].flatMap(([k, xs]) => xs.filter((x) => x.error).map((x) => `${k}: ${x.error}`));
 const section = `## Frames a player sees
 
 Made by \`node bench/web_frames.mjs ${rounds}${other ? ' OTHER_SITE' : ''}\` on ${new Date().toISOString().slice(0, 16)}Z, ${os.cpus().length} cores,

@@ -180,10 +180,7 @@ async function match(browser, url, config, kind) {
   try {
     await p.page.waitForTimeout(3000);
     if (kind === 'pvp') {
-      await p.tapRef(REF.welcome.play);
-      await p.waitFor('scene: mainMenu');
-      await p.tapRef(REF.mainMenu.pvp);
-      await p.waitFor('scene: getNames');
+      await p.toNameEntry();
       await p.page.waitForTimeout(300);
       await p.tapRef(REF.getNames.p1);
       await p.page.waitForTimeout(300);

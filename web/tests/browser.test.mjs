@@ -630,10 +630,7 @@ const MATCH_T20 = [385, 645], MATCH_T20_THIRD = [385, 653];
 // From the welcome screen to the two players' names, typed by touch and keyboard (`between`
 // runs after the first); the field lets go of the keyboard at the end.
 async function typeNames(p, first, second, between = async () => {}) {
-  await p.tapRef(REF.welcome.play);
-  await p.waitFor('scene: mainMenu');
-  await p.tapRef(REF.mainMenu.pvp);
-  await p.waitFor('scene: getNames');
+  await p.toNameEntry();
   await p.page.waitForTimeout(200);
   await p.tapRef(REF.getNames.p1);
   await p.page.waitForTimeout(200);
@@ -832,10 +829,7 @@ test('the back gesture opens the exit prompt; Yes leaves a closing screen', LIMI
 
 test('name entry: the hidden input takes the keyboard and its typing reaches the fields', LIMIT, () =>
   withGame({}, async (p) => {
-    await p.tapRef(REF.welcome.play);
-    await p.waitFor('scene: mainMenu');
-    await p.tapRef(REF.mainMenu.pvp);
-    await p.waitFor('scene: getNames');
+    await p.toNameEntry();
     await p.page.waitForTimeout(200);
     const focused = () => p.page.evaluate(() => document.activeElement && document.activeElement.id);
 

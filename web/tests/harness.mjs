@@ -151,6 +151,14 @@ export class Phone {
     await this.frames(10);
   }
 
+  // From the welcome screen through the mode menu's 2 PLAYERS to the name entry.
+  async toNameEntry() {
+    await this.tapRef(REF.welcome.play);
+    await this.waitFor('scene: mainMenu');
+    await this.tapRef(REF.mainMenu.pvp);
+    await this.waitFor('scene: getNames');
+  }
+
   // Waits until the game has run n more frames, or at least one and then come to rest (its
   // screen still: nothing more would change without input). Evaluates script: not before the
   // first tap.

@@ -269,10 +269,7 @@ function inkBox(png, [rx, ry, rw, rh]) {
 
 test('names in four scripts: the browser draws the letters the game\'s font lacks, inside their boxes', LIMIT, () =>
   withGame(SMALL, async (p) => {
-    await p.tapRef(REF.welcome.play);
-    await p.waitFor('scene: mainMenu');
-    await p.tapRef(REF.mainMenu.pvp);
-    await p.waitFor('scene: getNames');
+    await p.toNameEntry();
     await p.settle();
     await p.tapRef(REF.getNames.p1);
     await p.page.waitForTimeout(200);

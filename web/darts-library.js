@@ -65,6 +65,16 @@ mergeInto(LibraryManager.library, {
     page.frameDone(ms, wantsText !== 0, rects, idleMs);
   },
 
+  // The canvas's drawing buffer at `scale` of width x height (darts-page.js), its size written
+  // back; unchanged where the page has no say over it.
+  darts_web_size_buffer: function (scale, width, height) {
+    var page = Module.darts;
+    if (!page) return;
+    var got = page.sizeBuffer(scale, HEAP32[width >> 2], HEAP32[height >> 2]);
+    HEAP32[width >> 2] = got[0];
+    HEAP32[height >> 2] = got[1];
+  },
+
   // The whole font subset (web/darts-page.js fetches it when first asked): 0 until it has come,
   // then once its bytes (dartsGive).
   darts_web_want_font: function () {

@@ -86,6 +86,21 @@
   // pixels to a CSS pixel the edges are already fine, and four samples a pixel cost a phone
   // more than the frame has.
   var multisampled = (window.devicePixelRatio || 1) < 2;
+  // The drawing buffer may have fewer pixels than the canvas while frames come late
+  // (engine/platform/buffer_scale.h): SDL and the game see the canvas's full size, `full`,
+  // and the buffer is `bufferScale` of it, never under 1.5 device pixels to a CSS pixel.
+  var full = {};
+  var bufferScale = 1, heldScale = null, scaleChanges = 0;
+  var leastScale = Math.min(1, 1.5 / (window.devicePixelRatio || 1));
+  var nativeSize = null;  // the canvas's own width and height properties, once the context is early
+  function applyScale() {
+    if (!nativeSize) return;
+    ['width', 'height'].forEach(function (side) {
+      if (!(side in full)) full[side] = nativeSize[side].get.call(canvas);
+      var want = Math.max(1, Math.floor(full[side] * bufferScale));
+      if (nativeSize[side].get.call(canvas) !== want) nativeSize[side].set.call(canvas, want);
+    });
+  }
   function startWebGL2() {
     try {
       pictureEarly = !codeHere();
@@ -96,12 +111,12 @@
       // phone), and SDL makes its window by setting the size to 1 x 1 (to see whether CSS sizes
       // the canvas), then back: sizes set within one task take effect once, at its end, and
       // only if they differ from the size the canvas has.
-      var sized = {}, native = {};
+      var sized = {}, native = nativeSize = {};
       ['width', 'height'].forEach(function (side) {
         var d = native[side] = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
         Object.defineProperty(canvas, side, {
           configurable: true,
-          get: function () { return side in sized ? sized[side] : d.get.call(canvas); },
+          get: function () { return side in sized ? sized[side] : side in full ? full[side] : d.get.call(canvas); },
           set: function (v) {
             if (!('width' in sized || 'height' in sized)) queueMicrotask(resize);
             sized[side] = v >>> 0;
@@ -111,9 +126,8 @@
       function resize() {
         var want = sized;
         sized = {};
-        Object.keys(want).forEach(function (side) {
-          if (native[side].get.call(canvas) !== want[side]) native[side].set.call(canvas, want[side]);
-        });
+        Object.keys(want).forEach(function (side) { full[side] = want[side]; });
+        applyScale();
       }
       return canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: multisampled });
     } catch (e) {
@@ -312,6 +326,28 @@
       if (idleMs > 0) rest(idleMs);
     },
 
+    // The drawing buffer for a frame about to be drawn: `scale` of the canvas's w x h (or the
+    // scale held by holdScale), as [width, height].
+    sizeBuffer: function (scale, w, h) {
+      var s = Math.max(leastScale, Math.min(1, heldScale !== null ? heldScale : scale));
+      if (!nativeSize) return [w, h];
+      if (s !== bufferScale) {
+        bufferScale = s;
+        ++scaleChanges;
+        console.debug('darts: drawing ' + Math.round(s * 100) + ' % of the canvas\'s pixels');
+      }
+      full.width = w, full.height = h;
+      applyScale();
+      return [nativeSize.width.get.call(canvas), nativeSize.height.get.call(canvas)];
+    },
+
+    // Holds the drawing buffer at `scale` of the canvas whatever the frames do (null: the
+    // frames decide again), from the next frame on.
+    holdScale: function (scale) {
+      heldScale = scale;
+      this.redraw();
+    },
+
     // The next frame drawn whatever it shows, at once: for a canvas whose picture the page
     // needs again (a still screen draws nothing, and the browser clears the drawing buffer
     // once it has shown it).
@@ -379,8 +415,9 @@
 
   // Frame figures for the benchmark: step is the game's work in a frame, interval the time
   // between two frames, both in milliseconds, over the last 2000 frames; slow lists the frames
-  // after the first whose work took over 50 ms, heap is the size of the game's memory, and
-  // resting whether the game's screen is still (it asks for no frames).
+  // after the first whose work took over 50 ms, heap is the size of the game's memory,
+  // resting whether the game's screen is still (it asks for no frames), bufferScale the drawing
+  // buffer's share of the canvas's width now and scaleChanges how often it changed.
   window.dartsStats = function () {
     function summary(xs) {
       var s = xs.slice().sort(function (a, b) { return a - b; });
@@ -389,7 +426,8 @@
                p95: s.length ? s[Math.floor(s.length * 0.95)] : 0, max: s.length ? s[s.length - 1] : 0 };
     }
     return { frames: frames, step: summary(stats.step), interval: summary(stats.interval), slow: stats.slow.slice(),
-             heap: Module.HEAP8 ? Module.HEAP8.length : 0, resting: resting };
+             heap: Module.HEAP8 ? Module.HEAP8.length : 0, resting: resting,
+             bufferScale: bufferScale, scaleChanges: scaleChanges };
   };
   window.dartsStatsReset = function () { stats.step = []; stats.interval = []; stats.slow = []; };
 

@@ -19,6 +19,7 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/platform/buffer_scale.h"
 #include "engine/platform/capture.h"
 #include "engine/platform/mixer_audio.h"
 #include "engine/platform/pointer_filter.h"
@@ -109,7 +110,7 @@ class WindowedRun {
       return Fail(1);
     }
     SDL_GL_SetSwapInterval(1);
-    renderer_ = std::make_unique<Renderer>();  // its shaders compile while the first screen is built
+    NewRenderer();  // its shaders compile while the first screen is built
     UpdateSizes();
 
     engine_ = std::make_unique<Engine>(drawW_, drawH_,
@@ -167,6 +168,7 @@ class WindowedRun {
     // seem to have left the rest up to a wait earlier).
     const bool woke = slept_ > 0;
     slept_ = 0;
+    const double interval = double(now - last_) / double(SDL_GetPerformanceFrequency());
     last_ = now;
 
     const double next = double(frame_) / options_.fps;  // the next game frame's time
@@ -187,7 +189,7 @@ class WindowedRun {
     // frame whatever it shows) and the game goes on.
     if (WebTakeGlRestored()) {
       renderer_.reset();
-      renderer_ = std::make_unique<Renderer>();
+      NewRenderer();
       std::fprintf(stderr, "the picture is back\n");
     }
 #endif
@@ -232,6 +234,14 @@ class WindowedRun {
     const double gameWork = secondsSoFar();
     const double paintBudget = std::clamp(kFrameWork - gameWork, kLeastPaint, kPaintBudget);
     const bool wasShown = shown_;
+#ifdef __EMSCRIPTEN__
+    // Frames late for the drawing are drawn into fewer pixels, and into all of them again once
+    // the device keeps up (engine/platform/buffer_scale.h).
+    const double at = double(now) / double(SDL_GetPerformanceFrequency());
+    if (bufferScale_.Frame(at, interval, lastWork_, !woke && lastDrew_) != sizedScale_) renderer_->Redraw();
+#else
+    (void)interval;
+#endif
     const Renderer::Shown drawn = renderer_->DrawOrHold(e, drawW_, drawH_, paintBudget);
     if (drawn == Renderer::Shown::Drawn) {
       shown_ = true;
@@ -243,6 +253,8 @@ class WindowedRun {
     if (wasShown) e.RunLater(std::max(kLaterBudget, kFrameWork - frameWork));
     const double idle = drawn == Renderer::Shown::Same && !input ? StillFor() : 0;
 #ifdef __EMSCRIPTEN__
+    lastDrew_ = drawn == Renderer::Shown::Drawn;
+    lastWork_ = secondsSoFar();
     // The page stops asking for animation frames while the screen is still (web/darts-page.js),
     // and asks again at the first event or once `idle` is over.
     WebFrameDone(e, secondsSoFar(), idle);
@@ -319,6 +331,16 @@ class WindowedRun {
     const char* title = "Darts";
 #endif
     return OpenGlWindow(title, w, h, samples, &window_, &context_);
+  }
+
+  void NewRenderer() {
+    renderer_ = std::make_unique<Renderer>();
+#ifdef __EMSCRIPTEN__
+    renderer_->sizeBuffer = [this](int* w, int* h) {
+      sizedScale_ = bufferScale_.scale();
+      WebSizeBuffer(sizedScale_, w, h);
+    };
+#endif
   }
 
   // Drawable pixels, and the factor from window coordinates (the mouse's) to them.
@@ -423,6 +445,12 @@ class WindowedRun {
   bool audioTried_ = false;  // the sound device was opened (or found missing)
   Uint64 last_ = 0;
   int exitCode_ = 0;
+#ifdef __EMSCRIPTEN__
+  BufferScale bufferScale_;
+  float sizedScale_ = 1;     // the scale the canvas's buffer was last sized for
+  bool lastDrew_ = false;    // the last display frame drew
+  double lastWork_ = 0;      // the main thread's seconds in the last display frame
+#endif
 };
 
 #ifndef __EMSCRIPTEN__

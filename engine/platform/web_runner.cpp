@@ -29,6 +29,7 @@ void darts_web_closed();
 void darts_web_failed(int exitCode);
 void darts_web_want_font();
 int darts_web_touch_cancelled(double id);
+void darts_web_size_buffer(float scale, int* width, int* height);
 int darts_web_sound();
 unsigned char* darts_web_take_font(int* size);
 int darts_web_glyph(const char* text, float pixelHeight, int cell, unsigned char* out, float* metrics);
@@ -149,6 +150,8 @@ void WebFrameDone(Engine& engine, double seconds, double idle) {
   darts_web_frame(seconds * 1000.0, engine.gui.wantsText() ? 1 : 0, fields.data(), int(fields.size() / 4),
                   idle * 1000.0);
 }
+
+void WebSizeBuffer(float scale, int* width, int* height) { darts_web_size_buffer(scale, width, height); }
 
 bool WebTakeRedraw() {
   const bool asked = redraw;

@@ -55,6 +55,11 @@ bool WebTakeRedraw();
 // have passed.
 void WebFrameDone(Engine& engine, double seconds, double idle);
 
+// Sizes the canvas's drawing buffer to `scale` of the window's width × height pixels (or what
+// the page holds it at) and writes the buffer's size back; the game and SDL still see the
+// window's size.
+void WebSizeBuffer(float scale, int* width, int* height);
+
 // Whether the page has an AudioContext for the sound device (it makes it now if it has not
 // tried yet); false where the browser has none or refuses to make one.
 bool WebHasSound();

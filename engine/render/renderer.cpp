@@ -818,7 +818,8 @@ struct Renderer::Impl {
   // Draws the frame; with a painting budget (seconds a frame), holds the last frame instead
   // (draws nothing) while the pictures of this one are still being painted. With `skipSame`,
   // a frame that would show what the frame on screen shows is not drawn either.
-  Renderer::Shown Draw(Engine& engine, int fbW, int fbH, double paintBudget, bool skipSame) {
+  Renderer::Shown Draw(Engine& engine, int fbW, int fbH, double paintBudget, bool skipSame,
+                       const std::function<void(int*, int*)>* sizeBuffer = nullptr) {
     ++frame;
     const bool ready = Paint(engine, presented ? paintBudget : 0, !presented && paintBudget > 0);
     if (!ready) {
@@ -826,6 +827,10 @@ struct Renderer::Impl {
       Evict();
       return Renderer::Shown::Held;
     }
+    // The world keeps the window's shape in a smaller buffer; a buffer of another size is a
+    // frame of another signature, so it is drawn.
+    const float aspect = float(fbW) / float(std::max(fbH, 1));
+    if (sizeBuffer && *sizeBuffer) (*sizeBuffer)(&fbW, &fbH);
     const Stats before = stats;
     stats = {};
     stats.heldFrames = before.heldFrames;
@@ -835,7 +840,7 @@ struct Renderer::Impl {
       shownValid = false;
       return Renderer::Shown::Drawn;
     }
-    Gather(engine, fbW, fbH);
+    Gather(engine, aspect);
     const uint64_t signature = Signature(engine, fbW, fbH);
     if (skipSame && shownValid && signature == shownSignature) {
       stats = before;
@@ -900,14 +905,14 @@ struct Renderer::Impl {
   // Everything the frame will draw, as data: the world's meshes in their order, the texts'
   // glyph quads (each text's glyphs reach the atlas here), the atlas on the GPU. Only drawing
   // is left after it; the GUI's draw lists are the GUI's own.
-  void Gather(Engine& engine, int fbW, int fbH) {
+  void Gather(Engine& engine, float aspect) {
     opaque.clear();
     blended.clear();
     labelText.clear();
     elementText.clear();
     overText.clear();
     if (engine.hasScene()) {
-      GatherWorld(engine.scene(), fbW, fbH);
+      GatherWorld(engine.scene(), aspect);
       if (engine.gui.font()) {
         const int screenW = engine.screenWidth(), screenH = engine.screenHeight();
         text = &labelText;
@@ -962,10 +967,10 @@ struct Renderer::Impl {
     return h.value;
   }
 
-  void GatherWorld(Scene& scene, int fbW, int fbH) {
+  void GatherWorld(Scene& scene, float aspect) {
     const Camera& cam = scene.camera;
     const Mat4 view = cam.View();
-    viewProjection = cam.Projection(float(fbW) / float(std::max(fbH, 1))) * view;
+    viewProjection = cam.Projection(aspect) * view;
     const Vec3 forward = EulerToQuat(cam.euler) * Vec3(0, 0, 1);
     for (auto& o : scene.objects()) {
       if (!o->mesh || o->destroyed()) continue;
@@ -1134,7 +1139,7 @@ Renderer::~Renderer() = default;
 bool Renderer::ok() { return impl_->ProgramsReady(); }
 void Renderer::Draw(Engine& engine, int width, int height) { impl_->Draw(engine, width, height, 0, false); }
 Renderer::Shown Renderer::DrawOrHold(Engine& engine, int width, int height, double paintBudget) {
-  return impl_->Draw(engine, width, height, paintBudget, true);
+  return impl_->Draw(engine, width, height, paintBudget, true, &sizeBuffer);
 }
 void Renderer::Redraw() { impl_->shownValid = false; }
 const Renderer::Stats& Renderer::stats() const { return impl_->stats; }

@@ -17,6 +17,7 @@
 // Meshes and images are taken to be immutable once drawn: to change one, make a new one.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace eng {
@@ -47,6 +48,11 @@ class Renderer {
   // The next DrawOrHold draws even when nothing changed: for a window whose picture was lost
   // (a GL context restored, a window shown again).
   void Redraw();
+  // Where the drawing buffer can have fewer pixels than the window (the browser's canvas):
+  // asked in each frame that DrawOrHold draws, just before it draws, with the window's size
+  // in pixels; sizes the buffer and writes its size back. The picture is laid out for the
+  // window's size all the same, only in fewer pixels.
+  std::function<void(int* width, int* height)> sizeBuffer;
 
   struct Stats {
     int meshes = 0;       // mesh draws

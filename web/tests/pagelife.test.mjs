@@ -298,3 +298,39 @@ test('names in four scripts: the browser draws the letters the game\'s font lack
       assert.ok(box[2] - box[0] > 40, `${what}'s name has its width: ${box.map(Math.round)}`);
     }
   }));
+
+test('a drawing buffer held at three quarters draws the same screen in fewer pixels, and touches land as before', LIMIT, () =>
+  withGame({}, async (p) => {
+    await p.tapRef(REF.welcome.empty);
+    await p.startGame('practice', 'x301', 'practiceGame');
+    await p.settle();
+    const buffer = () => p.page.evaluate(() => {
+      const c = document.getElementById('canvas'), gl = c.getContext('webgl2');
+      return { canvas: [c.width, c.height], buffer: [gl.drawingBufferWidth, gl.drawingBufferHeight],
+               scale: window.dartsStats().bufferScale };
+    });
+    // The score over the board, the board's numbers and the hint under it, in reference units.
+    const boxes = (png) => [[250, 60, 300, 150], [0, 380, 800, 60], [0, 1120, 800, 120]].map((r) => inkBox(png, r));
+    const before = await buffer();
+    const full = boxes(decodePng(await p.page.screenshot({ path: `${shots}/buffer-full.png` })));
+
+    await p.page.evaluate(() => Module.darts.holdScale(0.75));
+    await p.frames(5);
+    const held = await buffer();
+    assert.deepEqual(held, { canvas: before.canvas, scale: 0.75,
+                             buffer: [Math.floor(before.canvas[0] * 0.75), Math.floor(before.canvas[1] * 0.75)] },
+                     'the game and SDL see the canvas\'s size; the buffer has three quarters of it');
+    const fewer = boxes(decodePng(await p.page.screenshot({ path: `${shots}/buffer-three-quarters.png` })));
+    full.forEach((box, i) => {
+      assert.ok(box && fewer[i], `drawn at both sizes: ${box} / ${fewer[i]}`);
+      assert.ok(box.every((v, k) => Math.abs(v - fewer[i][k]) <= 3), `in the same place: ${box.map(Math.round)} / ${fewer[i].map(Math.round)}`);
+    });
+    assert.match(await throwDart(p), /^(you got \d+pts|(Double|Triple) \d+|(Inner|Outer) Bull +-> \d+pts)$/, 'a throw at the board scores');
+
+    // Let go, the frames decide again: on time here, all of the canvas's pixels (or the share
+    // a busy machine's frames earned).
+    await p.page.evaluate(() => Module.darts.holdScale(null));
+    await p.frames(5);
+    const after = await buffer();
+    assert.deepEqual(after.buffer, [Math.floor(after.canvas[0] * after.scale), Math.floor(after.canvas[1] * after.scale)]);
+  }));

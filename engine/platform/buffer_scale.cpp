@@ -1,0 +1,42 @@
+#include "engine/platform/buffer_scale.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void BufferScale::Restart() {
+  late_ = {};
+  next_ = 0;
+}
+
+float BufferScale::Frame(double now, double interval, double work, bool counts) {
+  const int top = int(kLevels.size()) - 1;
+  // The larger scale again, once its wait is over and nothing lately says it can't.
+  const bool anyLate = std::find(late_.begin(), late_.end(), true) != late_.end();
+  if (level_ > 0 && now >= tryAt_ && !anyLate) {
+    --level_;
+    triedAt_ = now;
+    Restart();
+    return scale();
+  }
+  if (!counts || interval <= 0) return scale();
+
+  // The display's frame time: the shortest interval, forgotten by 1 % a counted frame so that
+  // a display that slows down (a phone's power saving) is followed.
+  period_ = period_ > 0 ? std::min(interval, period_ * 1.01) : interval;
+  // A frame the main thread made late tells nothing of the drawing.
+  if (work > period_ / 2) return scale();
+
+  late_[size_t(next_)] = interval > kLate * period_;
+  next_ = (next_ + 1) % kWindow;
+  const int lateFrames = int(std::count(late_.begin(), late_.end(), true));
+  if (lateFrames >= kLateToDrop && level_ < top) {
+    ++level_;
+    wait_ = now - triedAt_ < kQuickDrop ? std::min(wait_ * 2, kLongestWait) : kFirstWait;
+    tryAt_ = now + wait_;
+    Restart();
+  }
+  return scale();
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+// How much of the window's pixels the drawing buffer has: all of them while frames come on
+// time, fewer while they come late because of the drawing (a phone's GPU, a browser that
+// composites in software), and all of them again once the device shows it keeps up.
+//
+// It reads only what the display frames tell: the time from the frame before, the main
+// thread's own work in the frame before, and whether that frame drew. A frame late because
+// of the main thread's work (a new screen built, a picture painted) says nothing about the
+// drawing and is not counted; neither is the first frame after a still screen's wait.
+//
+// Real time only: the game never sees the scale (its screen keeps its size in pixels), so
+// replays and recordings do not depend on it.
+#pragma once
+
+#include <array>
+
+namespace eng {
+
+class BufferScale {
+ public:
+  // The scales tried, largest first: 1.75 and 1.5 device pixels to a CSS pixel where the
+  // window has 2. Frames that kept up at neither would keep up at no scale that still looks
+  // like the game.
+  static constexpr std::array<float, 3> kLevels = {1.0f, 0.875f, 0.75f};
+  // Of the last kWindow counted frames, kLateToDrop late ones take the scale a level down.
+  static constexpr int kWindow = 20, kLateToDrop = 3;
+  // A frame is late when it comes more than kLate display frames after the one before.
+  static constexpr double kLate = 1.5;
+  // After a drop the larger scale is tried again kFirstWait seconds later; a drop within
+  // kQuickDrop seconds of that try doubles the wait, up to kLongestWait.
+  static constexpr double kFirstWait = 4, kQuickDrop = 3, kLongestWait = 64;
+
+  // One display frame at `now` (seconds): `interval` since the frame before, `work` the main
+  // thread's seconds in the frame before, `counts` whether the two frames follow each other
+  // with the frame before drawn (no still screen's wait between them). Returns the scale for
+  // this frame.
+  float Frame(double now, double interval, double work, bool counts);
+
+  float scale() const { return kLevels[level_]; }
+  int level() const { return level_; }
+
+ private:
+  void Restart();
+
+  int level_ = 0;
+  // The display's frame time: the shortest interval lately seen (a display frame can't come
+  // sooner), kept from frame to frame as it slowly forgets.
+  double period_ = 0;
+  // The counted frames since the last change, late or not, oldest first.
+  std::array<bool, kWindow> late_{};
+  int next_ = 0;
+  double tryAt_ = 0, triedAt_ = -1e9, wait_ = kFirstWait;
+};
+
+}  // namespace eng

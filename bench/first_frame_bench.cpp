@@ -51,7 +51,7 @@ void BM_FirstFrameGame(benchmark::State& state) {
   const auto settings = std::filesystem::temp_directory_path() / "darts-first-frame-settings.txt";
   eng::Options options;
   options.width = kW, options.height = kH;
-  options.quitAfter = 0;  // the first frame, then out
+  options.quitAfter = 0.01;  // the first game frame (at 0 s) and its drawing, then out
   options.settings = settings.string();
   const eng::Game game{game::RegisterScenes, "welcome"};
   for (auto _ : state) {

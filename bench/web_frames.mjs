@@ -1,7 +1,7 @@
 // What a player and a battery see of the browser build's frames, beside an anchor in the same
 // run, written into bench/web-results.md (its section "Frames a player sees"):
 //
-//   tools/web-build.sh && (cd web && npm ci) && node bench/web_frames.mjs [rounds] [OTHER_SITE]
+//   tools/web-build.sh && (cd web && npm ci) && node bench/web_frames.mjs [rounds] [OTHER_SITE ...]
 //
 // The anchor is a bare page that clears a WebGL 2 canvas of the same size (multisampled, as
 // the game's) every animation frame and listens for touches. The builds and the anchor take
@@ -20,7 +20,10 @@
 //     bot (the bot's turn, the hand-overs); the anchor's column for the matches is the anchor
 //     through 20 s of a tap a second.
 //
-// OTHER_SITE: a second build (a folder like build/web) measured beside this one, e.g. a copy of
+// The drag and each match also give the drawing buffer's share of the canvas at their end, and
+// how often it changed (frames late for the drawing draw into fewer pixels).
+//
+// OTHER_SITE: more builds (folders like build/web) measured beside this one, e.g. a copy of
 // main before a change.
 import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
@@ -30,8 +33,8 @@ import { HIT, REF, findChromium, launch, repo, site } from '../web/tests/harness
 import { Phone } from '../web/tests/harness.mjs';
 
 const rounds = Number(process.argv[2]) || 2;
-const other = process.argv[3];
-const sites = [['this build', site], ...(other ? [['other build', other]] : [])];
+const others = process.argv.slice(3);
+const sites = [['this build', site], ...others.map((o, i) => [others.length > 1 ? `other build ${i + 1}` : 'other build', o])];
 
 // In every page before its scripts: the animation frames' time stamps and the end of each
 // frame's callbacks, touches' time stamps, and long tasks.
@@ -120,16 +123,20 @@ async function still(p, pid, ms = 5000) {
 }
 
 // A finger on the glass moved about for `ms`, a move every 16 ms, then taken off after moving
-// down (the dart is put back).
+// down (the dart is put back). The moves are sent without waiting for the page's answer to
+// each, as a phone's come: a page slowed down 4 times answers one every 25-35 ms, and a drag
+// that waited for it had nothing to draw in half of its frames.
 async function drag(p, ms = 3000) {
   const s = await p.cdp();
   const [x, y] = p.css(400, 1000);
   await s.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
   const t0 = Date.now();
+  const sent = [];
   for (let i = 0; Date.now() - t0 < ms; ++i) {
-    await s.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + 40 * Math.sin(i / 10), y: y - 30 * Math.cos(i / 13), id: 0 }] });
+    sent.push(s.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + 40 * Math.sin(i / 10), y: y - 30 * Math.cos(i / 13), id: 0 }] }));
     await new Promise((r) => setTimeout(r, 16));
   }
+  await Promise.all(sent);
   await s.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y + 40, id: 0 }] });
   await new Promise((r) => setTimeout(r, 300));
   await s.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
@@ -150,7 +157,13 @@ async function touches(p, n = 10) {
 }
 
 const mark = (p) => p.page.evaluate(() => [window.__frames.stamps.length, window.__frames.longTasks.length]);
-const since = (p, [s, l]) => p.page.evaluate(([s, l]) => ({ stamps: window.__frames.stamps.slice(s), drawn: window.__frames.drawn.slice(s), longTasks: window.__frames.longTasks.slice(l) }), [s, l]);
+// ... and the drawing buffer's share of the canvas's width at the end, with how often it
+// changed (the game's pages only).
+const since = (p, [s, l]) => p.page.evaluate(([s, l]) => ({
+  stamps: window.__frames.stamps.slice(s), drawn: window.__frames.drawn.slice(s), longTasks: window.__frames.longTasks.slice(l),
+  scale: window.dartsStats && window.dartsStats().bufferScale !== undefined ? [window.dartsStats().bufferScale, window.dartsStats().scaleChanges] : null,
+}), [s, l]);
+const scaleCell = (runs) => (runs.some((x) => x.scale) ? runs.map((x) => (x.scale ? `${x.scale[0]} (${x.scale[1]})` : '–')).join(', ') : '–');
 
 // A dart thrown from a finger at CSS (x, y): a rest there, a flick 5 pixels up, the lift 17 ms
 // later; the hit line, or null when none came (a slow page may miss the board).
@@ -347,6 +360,8 @@ for (const dsf of [2.625, 1]) {
     const { lt, iv } = pool(`${n}|4|${dsf}`, 'aim');
     return iv.length ? `${lt.length}, ${fmt(lt.length ? Math.max(...lt) : 0, 0)}` : '–';
   }));
+  lines.push(row(`a dart held and dragged, 4x, ${size}: drawing buffer's share of the canvas at the end (changes so far), each round`,
+                 (n) => scaleCell(all(`${n}|4|${dsf}`, (x) => x.aim))));
 }
 // The matches: the anchor's column is its page through 20 s of a tap a second.
 const mall = (key) => (matches[key] || []).filter((x) => !x.error);
@@ -366,12 +381,13 @@ for (const [cpu, dsf] of [[4, 2.625], [4, 1], [1, 2.625], [1, 1]]) {
       const reached = n === 'anchor' ? '' : `; ${runs.map((x) => x.reached.join('+') || 'nothing').join(', ')}`;
       return `${lt.length}, ${fmt(lt.length ? Math.max(...lt) : 0, 0)}${reached}`;
     }));
+    lines.push(row(`${label}, ${cpu}x, ${size}: drawing buffer's share at the end (changes), each round`, (n) => scaleCell(mall(key(n)))));
   }
 }
 const errors = [...Object.entries(results), ...Object.entries(matches)].flatMap(([k, xs]) => xs.filter((x) => x.error).map((x) => `${k}: ${x.error}`));
 const section = `## Frames a player sees
 
-Made by \`node bench/web_frames.mjs ${rounds}${other ? ' OTHER_SITE' : ''}\` on ${new Date().toISOString().slice(0, 16)}Z, ${os.cpus().length} cores,
+Made by \`node bench/web_frames.mjs ${rounds}${others.map(() => ' OTHER_SITE').join('')}\` on ${new Date().toISOString().slice(0, 16)}Z, ${os.cpus().length} cores,
 headless Chromium (${path.basename(findChromium())}) with WebGL 2 on SwiftShader, other work on the machine at load
 ${os.loadavg()[0].toFixed(1)}. The anchor: a bare page clearing a multisampled WebGL 2 canvas of the same size every
 frame. ${sites.map(([n, s]) => `${n}: ${path.relative(repo, s) || s}`).join('; ')}. ${rounds} rounds, the pages taking turns;

@@ -1,6 +1,6 @@
 // The game's life on a phone's page: the screen kept awake in a game, a hidden page silent and
-// its game paused, the layout clear of a cut-out, a lost WebGL context that comes back, and the
-// way back after Exit.
+// its game paused, the layout clear of a cut-out, a lost WebGL context that comes back, the
+// way back after Exit, and a drawing buffer with fewer pixels than the canvas.
 //
 //   node --test web/tests/pagelife.test.mjs      (after tools/web-build.sh; `npm ci` in web/ once)
 import assert from 'node:assert/strict';

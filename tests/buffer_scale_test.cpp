@@ -55,9 +55,9 @@ TEST(BufferScale, FollowsTheFramesThatComeLateForTheDrawing) {
   };
   const Case cases[] = {
       {"frames on time keep every pixel", "ssssssssss", ""},
-      {"two late frames in twenty are no drop", "s..L......L......s", ""},
-      {"late frames spread wider than twenty are no drop", "s.L..........L..........L..........Ls", ""},
-      {"a third late frame in twenty drops a level", "s..L...L...L...", "1@1.2"},
+      {"two late frames in sixty are no drop", "s..L......L......s", ""},
+      {"late frames spread wider than sixty are no drop", "s.L..............................L..............................L..............................Ls", ""},
+      {"a third late frame in sixty drops a level", "s..L.....................L.....................L...", "1@1.8"},
       {"late from the main thread's work: kept", "sWWWWWWWWWWWWWWWWWWWWs", ""},
       {"the waits of a still screen: kept", "szzzzzzzzzzs", ""},
       {"frames late at every scale: down to the last level, no further",

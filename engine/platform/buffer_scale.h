@@ -21,8 +21,10 @@ class BufferScale {
   // window has 2. Frames that kept up at neither would keep up at no scale that still looks
   // like the game.
   static constexpr std::array<float, 3> kLevels = {1.0f, 0.875f, 0.75f};
-  // Of the last kWindow counted frames, kLateToDrop late ones take the scale a level down.
-  static constexpr int kWindow = 20, kLateToDrop = 3;
+  // Of the last kWindow counted frames (a second at 60 a second), kLateToDrop late ones take
+  // the scale a level down: with one frame late in twenty a drag already stutters (its 95th
+  // percentile interval is two display frames).
+  static constexpr int kWindow = 60, kLateToDrop = 3;
   // A frame is late when it comes more than kLate display frames after the one before.
   static constexpr double kLate = 1.5;
   // After a drop the larger scale is tried again kFirstWait seconds later; a drop within

@@ -1,7 +1,7 @@
 // The drawing buffer's scale (BufferScale) through scripts of display frames at 60 a second:
 // it drops a level when frames come late for the drawing, not when the main thread made them
 // late or a still screen waited, and comes back once its wait is over, waiting twice as long
-// after a quick drop.
+// after a try that failed at once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,11 +64,16 @@ TEST(BufferScale, FollowsTheFramesThatComeLateForTheDrawing) {
        "sLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL", "1@1.1 2@1.2"},
       {"after a drop, the larger scale again 4 s later", "sLLLsssss", "1@1.1 0@5.1"},
       {"... even on a still screen, at the first frame after its wait", "sLLLzzzzz", "1@1.1 0@5.1"},
-      // Late again within 3 s of the try: the next try waits 8 s; a later drop, 4 again.
+      // Late again within two seconds of drawing after the try: the next try waits 8 s; a
+      // later drop, 4 again.
       {"a quick drop after the try waits twice as long",
        "sLLLsssssLLLssssssssssss", "1@1.1 0@5.1 1@6.2 0@14.2"},
       {"... and a drop long after it as long as the first",
        "sLLLsssssssssLLLsssss", "1@1.1 0@5.1 1@10.2 0@14.2"},
+      {"... a try on a still screen that fails at the first frames drawn after it is quick",
+       "sLLLzzzzzzzzzLLLssssssss", "1@1.1 0@5.1 1@10.2 0@18.2"},
+      {"a drop further down before any try keeps the wait; back up a level at a time",
+       "sLLLssLLLssssssssss", "1@1.1 2@3.2 1@7.2 0@11.2"},
   };
   for (const Case& c : cases) EXPECT_EQ(Play(c.script), c.changes) << c.what;
 }

@@ -15,7 +15,9 @@ float BufferScale::Frame(double now, double interval, double work, bool counts) 
   const bool anyLate = std::find(late_.begin(), late_.end(), true) != late_.end();
   if (level_ > 0 && now >= tryAt_ && !anyLate) {
     --level_;
-    triedAt_ = now;
+    tried_ = true;
+    countedSinceTry_ = 0;
+    tryAt_ = now + wait_;  // a level at a time
     Restart();
     return scale();
   }
@@ -27,12 +29,16 @@ float BufferScale::Frame(double now, double interval, double work, bool counts) 
   // A frame the main thread made late tells nothing of the drawing.
   if (work > period_ / 2) return scale();
 
+  ++countedSinceTry_;
   late_[size_t(next_)] = interval > kLate * period_;
   next_ = (next_ + 1) % kWindow;
   const int lateFrames = int(std::count(late_.begin(), late_.end(), true));
   if (lateFrames >= kLateToDrop && level_ < top) {
     ++level_;
-    wait_ = now - triedAt_ < kQuickDrop ? std::min(wait_ * 2, kLongestWait) : kFirstWait;
+    // After a try that failed within its first frames, twice the wait; after one that held a
+    // while, the first wait again; a drop further down keeps the wait it had.
+    if (tried_) wait_ = countedSinceTry_ < kQuickDrop ? std::min(wait_ * 2, kLongestWait) : kFirstWait;
+    tried_ = false;
     tryAt_ = now + wait_;
     Restart();
   }

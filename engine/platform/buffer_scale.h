@@ -27,9 +27,11 @@ class BufferScale {
   static constexpr int kWindow = 60, kLateToDrop = 3;
   // A frame is late when it comes more than kLate display frames after the one before.
   static constexpr double kLate = 1.5;
-  // After a drop the larger scale is tried again kFirstWait seconds later; a drop within
-  // kQuickDrop seconds of that try doubles the wait, up to kLongestWait.
-  static constexpr double kFirstWait = 4, kQuickDrop = 3, kLongestWait = 64;
+  // After a drop the larger scale is tried again kFirstWait seconds later, a still screen's
+  // time included; a drop within kQuickDrop counted frames of that try (two seconds of
+  // drawing) doubles the wait, up to kLongestWait.
+  static constexpr double kFirstWait = 4, kLongestWait = 64;
+  static constexpr int kQuickDrop = 120;
 
   // One display frame at `now` (seconds): `interval` since the frame before, `work` the main
   // thread's seconds in the frame before, `counts` whether the two frames follow each other
@@ -50,7 +52,9 @@ class BufferScale {
   // The counted frames since the last change, late or not, oldest first.
   std::array<bool, kWindow> late_{};
   int next_ = 0;
-  double tryAt_ = 0, triedAt_ = -1e9, wait_ = kFirstWait;
+  double tryAt_ = 0, wait_ = kFirstWait;
+  bool tried_ = false;       // the scale went up since the last drop
+  int countedSinceTry_ = 0;  // frames counted since it went up
 };
 
 }  // namespace eng

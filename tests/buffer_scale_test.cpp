@@ -1,7 +1,8 @@
 // The drawing buffer's scale (BufferScale) through scripts of display frames at 60 a second:
 // it drops a level when frames come late for the drawing, not when the main thread made them
-// late or a still screen waited, and comes back once its wait is over, waiting twice as long
-// after a try that failed at once.
+// late or a still screen waited; a scale is tried on a still screen first, frames drawn again
+// to see whether they come on time, and comes back once its wait is over, waiting twice as
+// long after a try that failed at once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +15,8 @@ namespace {
 //   .  on time (1/60 s after the frame before), light work
 //   L  late: two display frames after the one before, light work
 //   W  as late, but the main thread worked 25 ms in the frame before
-//   z  the first frame after a still screen's wait of 1 s (not counted)
+//   z  the first frame after a still screen's wait of 1 s (not counted; the frame before it
+//      showed nothing new)
 //   s  a second of frames on time (60 '.')
 // The result lists each change of level as "level@second", the seconds rounded to tenths.
 std::string Play(const std::string& script) {
@@ -23,9 +25,9 @@ std::string Play(const std::string& script) {
   double now = 0;
   int level = 0;
   std::string changes;
-  auto frame = [&](double interval, double work, bool counts) {
+  auto frame = [&](double interval, double work, bool counts, bool still = false) {
     now += interval;
-    scale.Frame(now, interval, work, counts);
+    scale.Frame(now, interval, work, counts, still);
     if (scale.level() != level) {
       level = scale.level();
       char at[32];
@@ -38,7 +40,7 @@ std::string Play(const std::string& script) {
       case '.': frame(kFrame, 0.002, true); break;
       case 'L': frame(2 * kFrame, 0.002, true); break;
       case 'W': frame(2 * kFrame, 0.025, true); break;
-      case 'z': frame(1.0, 0.002, false); break;
+      case 'z': frame(1.0, 0.002, false, true); break;
       case 's':
         for (int i = 0; i < 60; ++i) frame(kFrame, 0.002, true);
         break;
@@ -62,18 +64,15 @@ TEST(BufferScale, FollowsTheFramesThatComeLateForTheDrawing) {
       {"the waits of a still screen: kept", "szzzzzzzzzzs", ""},
       {"frames late at every scale: down to the last level, no further",
        "sLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL", "1@1.1 2@1.2"},
-      {"after a drop, the larger scale again 4 s later", "sLLLsssss", "1@1.1 0@5.1"},
-      {"... even on a still screen, at the first frame after its wait", "sLLLzzzzz", "1@1.1 0@5.1"},
-      // Late again within two seconds of drawing after the try: the next try waits 8 s; a
-      // later drop, 4 again.
-      {"a quick drop after the try waits twice as long",
-       "sLLLsssssLLLssssssssssss", "1@1.1 0@5.1 1@6.2 0@14.2"},
-      {"... and a drop long after it as long as the first",
-       "sLLLsssssssssLLLsssss", "1@1.1 0@5.1 1@10.2 0@14.2"},
-      {"... a try on a still screen that fails at the first frames drawn after it is quick",
-       "sLLLzzzzzzzzzLLLssssssss", "1@1.1 0@5.1 1@10.2 0@18.2"},
-      {"a drop further down before any try keeps the wait; back up a level at a time",
-       "sLLLssLLLssssssssss", "1@1.1 2@3.2 1@7.2 0@11.2"},
+      {"the first scale is tried at the first still screen: late there, a level down", "szL.L", "1@2.1"},
+      {"... and kept where its redrawn frames come on time", "z.............................s", ""},
+      {"after a drop, the larger scale again at a still screen 4 s later", "sLLLzzzssz", "1@1.1 0@7.1"},
+      {"a try whose redrawn frames come late goes back down, and the next waits twice as long",
+       "sLLLsssszL.Lssssssssz", "1@1.1 0@6.1 1@6.2 0@15.2"},
+      {"a try that held a while and then dropped waits as long as the first",
+       "sLLLsssszsssssLLLssssz", "1@1.1 0@6.1 1@11.2 0@16.2"},
+      {"a drop further down keeps the wait; back up a level at a time",
+       "sLLLssLLLsssszssssz", "1@1.1 2@3.2 1@8.2 0@13.2"},
   };
   for (const Case& c : cases) EXPECT_EQ(Play(c.script), c.changes) << c.what;
 }

@@ -33,17 +33,26 @@ class BufferScale {
   static constexpr double kFirstWait = 4, kLongestWait = 64;
   static constexpr int kQuickDrop = 120;
 
+  // A scale is tried on a still screen first: kProbeFrames frames drawn again though nothing
+  // changed, where kProbeLate late ones take it back down. Late frames of a picture that
+  // does not move are seen by no one. The first scale is tried so too, at the first still
+  // screen.
+  static constexpr int kProbeFrames = 30, kProbeLate = 2;
+
   // One display frame at `now` (seconds): `interval` since the frame before, `work` the main
   // thread's seconds in the frame before, `counts` whether the two frames follow each other
-  // with the frame before drawn (no still screen's wait between them). Returns the scale for
-  // this frame.
-  float Frame(double now, double interval, double work, bool counts);
+  // with the frame before drawn (no still screen's wait between them), `still` whether the
+  // frame before showed nothing new. Returns the scale for this frame.
+  float Frame(double now, double interval, double work, bool counts, bool still);
 
   float scale() const { return kLevels[level_]; }
   int level() const { return level_; }
+  // Whether this frame is to be drawn though nothing changed: a scale is being tried.
+  bool probing() const { return probeLeft_ > 0; }
 
  private:
   void Restart();
+  void Drop(double now);
 
   int level_ = 0;
   // The display's frame time: the shortest interval lately seen (a display frame can't come
@@ -55,6 +64,8 @@ class BufferScale {
   double tryAt_ = 0, wait_ = kFirstWait;
   bool tried_ = false;       // the scale went up since the last drop
   int countedSinceTry_ = 0;  // frames counted since it went up
+  bool probeDue_ = true;     // a try waits for a still screen
+  int probeLeft_ = 0, probeLateFrames_ = 0;
 };
 
 }  // namespace eng

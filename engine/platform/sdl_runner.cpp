@@ -238,7 +238,9 @@ class WindowedRun {
     // Frames late for the drawing are drawn into fewer pixels, and into all of them again once
     // the device keeps up (engine/platform/buffer_scale.h).
     const double at = double(now) / double(SDL_GetPerformanceFrequency());
-    if (bufferScale_.Frame(at, interval, lastWork_, !woke && lastDrew_) != sizedScale_) renderer_->Redraw();
+    if (bufferScale_.Frame(at, interval, lastWork_, !woke && lastDrew_, lastSame_) != sizedScale_ ||
+        bufferScale_.probing())
+      renderer_->Redraw();
 #else
     (void)interval;
 #endif
@@ -254,6 +256,7 @@ class WindowedRun {
     const double idle = drawn == Renderer::Shown::Same && !input ? StillFor() : 0;
 #ifdef __EMSCRIPTEN__
     lastDrew_ = drawn == Renderer::Shown::Drawn;
+    lastSame_ = drawn == Renderer::Shown::Same;
     lastWork_ = secondsSoFar();
     // The page stops asking for animation frames while the screen is still (web/darts-page.js),
     // and asks again at the first event or once `idle` is over.
@@ -449,6 +452,7 @@ class WindowedRun {
   BufferScale bufferScale_;
   float sizedScale_ = 1;     // the scale the canvas's buffer was last sized for
   bool lastDrew_ = false;    // the last display frame drew
+  bool lastSame_ = false;    // ... or showed nothing new
   double lastWork_ = 0;      // the main thread's seconds in the last display frame
 #endif
 };

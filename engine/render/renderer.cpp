@@ -67,10 +67,17 @@ in vec4 vColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;  // the way the light travels, unit length
 uniform float uAmbient;
-uniform float uLit;
+uniform float uLit;  // 1 lit, 0 unlit, -1 unlit and untextured (colours alone)
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+#ifndef SEE_THROUGH
+  // Colours alone (unlit, untextured: uLit < 0), as a screen-filling backdrop: a fill, no more.
+  if (uLit < -0.5) {
+    fragColor = vColor;
+    return;
+  }
+#endif
   vec4 color = vColor * texture(uTexture, vUv);
 #ifdef SEE_THROUGH
   if (color.a < 0.004) discard;
@@ -1010,7 +1017,7 @@ struct Renderer::Impl {
         glUniformMatrix4fv(sh.uModel, 1, GL_FALSE, glm::value_ptr(d.model));
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix3fv(sh.uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform1f(sh.uLit, d.gpu->mesh->unlit ? 0.0f : 1.0f);
+        glUniform1f(sh.uLit, !d.gpu->mesh->unlit ? 1.0f : d.texture ? 0.0f : -1.0f);
         glBindTexture(GL_TEXTURE_2D, d.texture ? d.texture->id : white);
         glBindSampler(0, d.texture ? (d.gpu->tiles ? repeatSampler : clampSampler) : 0);
         glBindVertexArray(d.gpu->vao);

@@ -47,26 +47,26 @@ eng::Mesh Quad(eng::Image picture, float half, float z) {
 // The wall far behind the board: a soft pool of light around the board fading to the dark of
 // the room, past the miss line (z = 10) and with no collider, so a dart that misses the board
 // still counts as a miss. A disc of vertex colours, a fan of spokes with the colour linear
-// along each, as the radial paint is: it fills the whole screen every frame, and colours alone
-// cost a software GPU a fraction of a texture (a 1081 x 2401 phone's browser: 2 % of frames
-// late while aiming, 10-14 % with the painted picture). Past its rim the scene's clear colour,
-// the same as the rim's, is the room.
+// along each, as a radial paint is: it fills the whole screen every frame, and colours alone
+// cost a software GPU a fraction of a texture (a 1081 x 2401 phone's browser, aiming at 4x
+// CPU with every pixel: 12 % of frames late, 28 % with a painted picture). Its rim is the
+// scene's clear colour, which is the room past it.
 eng::Mesh WallMesh(float half) {
   constexpr int kSpokes = 96;
   const eng::Vec3 centre(0, 0.06f * half, 0);
   const float radius = 0.8f * half;
   eng::Mesh m;
   m.unlit = true;
-  auto add = [&](eng::Vec3 p, uint32_t rgb) {
+  auto add = [&](eng::Vec3 p, uint32_t color) {
     eng::Vertex v;
     v.position = p;
-    v.color = eng::Rgba(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+    v.color = color;
     m.vertices.push_back(v);
   };
-  add(centre, 0x1d3560);
+  add(centre, eng::Rgba(0x1d, 0x35, 0x60));
   for (int i = 0; i < kSpokes; ++i) {
-    const float a = 2 * 3.14159265f * float(i) / kSpokes;
-    add(centre + eng::Vec3(radius * std::cos(a), radius * std::sin(a), 0), 0x091326);
+    const float a = glm::two_pi<float>() * float(i) / kSpokes;
+    add(centre + eng::Vec3(radius * std::cos(a), radius * std::sin(a), 0), art::kSceneBackdrop);
     m.indices.insert(m.indices.end(), {0u, uint32_t(1 + i), uint32_t(1 + (i + 1) % kSpokes)});
   }
   return m;

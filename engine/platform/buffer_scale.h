@@ -58,7 +58,8 @@ class BufferScale {
   // The display's frame time: the shortest interval lately seen (a display frame can't come
   // sooner), kept from frame to frame as it slowly forgets.
   double period_ = 0;
-  // The counted frames since the last change, late or not, oldest first.
+  // Whether each of the last kWindow counted frames since the last change was late, a ring
+  // whose next entry is next_.
   std::array<bool, kWindow> late_{};
   int next_ = 0;
   double tryAt_ = 0, wait_ = kFirstWait;
